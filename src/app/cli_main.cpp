@@ -1,0 +1,39 @@
+// main() of `vexlo-cli`, the headless tool: native commands (and later import, export, snippets).
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#include "app/cli_invoke.h"
+#include "core/app_identity.h"
+
+namespace {
+
+void printUsage() {
+  std::fputs(
+      "usage: vexlo-cli <command> …\n"
+      "  invoke <command> ['<json arguments>']   run a native command; prints the JSON result\n"
+      "  --version                               print the version\n",
+      stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::identity::kIdentifier));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::identity::kVersion));
+
+  QStringList args = QCoreApplication::arguments().mid(1);
+  if (args.isEmpty()) {
+    printUsage();
+    return 2;
+  }
+  const QString verb = args.takeFirst();
+  if (verb == QLatin1String("invoke")) return vexlo::cli::runInvoke(args);
+  if (verb == QLatin1String("--version")) {
+    std::printf("%s\n", vexlo::identity::kVersion);
+    return 0;
+  }
+  printUsage();
+  return 2;
+}

@@ -1,0 +1,16 @@
+// Registration of every native command into the bridge, one call per host module.
+#include "host/commands.h"
+
+#include "host/app_menu.h"
+#include "host/bridge.h"
+#include "host/host_state.h"
+#include "host/process_info.h"
+
+namespace vexlo::host {
+
+void registerCommands(Bridge& bridge, HostState& state) {
+  registerProcessInfoCommands(bridge);
+  registerAppMenuCommands(bridge, state.appMenu);
+}
+
+}  // namespace vexlo::host

@@ -1,0 +1,14 @@
+// HostState: the small process-wide state shared by every window, each piece behind its own lock.
+#pragma once
+
+#include "host/app_menu.h"
+#include "host/ui_zoom.h"
+
+namespace vexlo::host {
+
+struct HostState {
+  UiZoom uiZoom;
+  AppMenuState appMenu;  // holds the stored update version
+};
+
+}  // namespace vexlo::host

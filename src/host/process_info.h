@@ -1,0 +1,7 @@
+// Process information commands (`executable_path`).
+#pragma once
+
+namespace vexlo::host {
+class Bridge;
+void registerProcessInfoCommands(Bridge& bridge);
+}  // namespace vexlo::host
