@@ -1,0 +1,61 @@
+// Runs a throwaway PostgreSQL 15 cluster in a temporary directory as an unprivileged user, on loopback only.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import net from 'node:net';
+
+export const PG_BIN = process.env.DEVCLOUD_PG_BIN || '/usr/lib/postgresql/15/bin';
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = net.createServer();
+    srv.unref();
+    srv.on('error', reject);
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+  });
+}
+
+// initdb refuses to run as root: a root caller runs the server binaries as "postgres".
+function asServerUser(args) {
+  if (process.getuid && process.getuid() === 0) return ['runuser', ['-u', 'postgres', '--', ...args]];
+  return [args[0], args.slice(1)];
+}
+
+function run(args, what) {
+  const [cmd, argv] = asServerUser(args);
+  const r = spawnSync(cmd, argv, { encoding: 'utf8' });
+  if (r.status !== 0) {
+    throw new Error(`${what} failed (${r.status}): ${(r.stderr || r.stdout || '').trim()}`);
+  }
+  return r.stdout;
+}
+
+export async function startCluster({ port } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-devcloud-pg-'));
+  fs.chmodSync(dir, 0o700);
+  if (process.getuid && process.getuid() === 0) spawnSync('chown', ['postgres:postgres', dir]);
+  const dataDir = path.join(dir, 'data');
+  const pgPort = port || (await freePort());
+  run([path.join(PG_BIN, 'initdb'), '-D', dataDir, '-A', 'trust', '-U', 'postgres', '-E', 'UTF8',
+    '--locale=C.UTF-8', '--no-sync'], 'initdb');
+  run([path.join(PG_BIN, 'pg_ctl'), '-D', dataDir, '-l', path.join(dir, 'postgres.log'), '-w', '-t', '60', '-o',
+    `-p ${pgPort} -c listen_addresses=127.0.0.1 -c unix_socket_directories=${dir} -c fsync=off ` +
+    '-c synchronous_commit=off -c full_page_writes=off -c max_connections=100', 'start'], 'pg_ctl start');
+  return { dir, dataDir, host: '127.0.0.1', port: pgPort, user: 'postgres', database: 'postgres' };
+}
+
+export function stopCluster(cluster) {
+  if (!cluster || !cluster.dataDir) return;
+  if (fs.existsSync(path.join(cluster.dataDir, 'postmaster.pid'))) {
+    try {
+      run([path.join(PG_BIN, 'pg_ctl'), '-D', cluster.dataDir, '-m', 'fast', '-w', '-t', '30', 'stop'], 'pg_ctl stop');
+    } catch (e) {
+      process.stderr.write(`[devcloud] ${e.message}\n`);
+    }
+  }
+  fs.rmSync(cluster.dir, { recursive: true, force: true });
+}

@@ -1,0 +1,117 @@
+// Turns logged row changes into postgres_changes events: LISTENs for change ids, reads the row images, and
+// delivers each change to the channels whose bindings match and whose token may read the row under RLS.
+import { withRole } from '../database.js';
+import { filterMatches } from './filters.js';
+import { ident } from '../rest/sql.js';
+
+function pick(row, cols) {
+  const out = {};
+  for (const c of cols) if (row && Object.prototype.hasOwnProperty.call(row, c)) out[c] = row[c];
+  return out;
+}
+
+export class ChangeDispatcher {
+  constructor({ pool, cache, connectionConfig, log }) {
+    this.pool = pool;
+    this.cache = cache;
+    this.connectionConfig = connectionConfig;
+    this.log = log;
+    this.channels = new Set();
+    this.lastId = 0;
+    this.chain = Promise.resolve();
+    this.listener = null;
+  }
+
+  async start(pg, reloadSchema) {
+    const r = await this.pool.query('select coalesce(max(id), 0) as id from devcloud.changes');
+    this.lastId = Number(r.rows[0].id);
+    this.listener = new pg.Client(this.connectionConfig);
+    await this.listener.connect();
+    this.listener.on('notification', (n) => {
+      if (n.channel === 'pgrst') reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
+      else this.schedule();
+    });
+    this.listener.on('error', (e) => this.log(`realtime listener error: ${e.message}`));
+    await this.listener.query('listen devcloud_changes');
+    await this.listener.query('listen pgrst');
+  }
+
+  async stop() {
+    if (this.listener) await this.listener.end().catch(() => {});
+    await this.chain.catch(() => {});
+  }
+
+  register(channel) { this.channels.add(channel); }
+
+  unregister(channel) { this.channels.delete(channel); }
+
+  schedule() {
+    this.chain = this.chain.then(() => this.drain()).catch((e) => this.log(`realtime dispatch failed: ${e.stack || e.message}`));
+  }
+
+  async drain() {
+    const r = await this.pool.query(
+      `select id, schema_name, table_name, type, record, old_record,
+              to_char(commit_timestamp at time zone 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"') as commit_timestamp
+         from devcloud.changes where id > $1 order by id limit 500`, [this.lastId]);
+    for (const change of r.rows) {
+      this.lastId = Number(change.id);
+      await this.deliver(change);
+    }
+    if (r.rows.length) await this.pool.query('delete from devcloud.changes where id <= $1', [this.lastId]);
+    if (r.rows.length === 500) await this.drain();
+  }
+
+  async deliver(change) {
+    if (change.schema_name !== 'public') return;
+    let table = this.cache.table(change.table_name);
+    if (!table) {
+      await this.cache.reload();
+      table = this.cache.table(change.table_name);
+      if (!table) return;
+    }
+    const pk = table.pk.length ? table.pk : table.columnList.map((c) => c.name);
+    const fullOld = table.replicaIdentity === 'f';
+    // The old image carries what the table's replica identity would: the whole row or just its key.
+    const oldImage = change.old_record ? (fullOld ? change.old_record : pick(change.old_record, pk)) : null;
+    const filterRow = change.type === 'DELETE' ? oldImage : change.record;
+    for (const channel of [...this.channels]) {
+      const ids = channel.bindings
+        .filter((b) => b.valid && b.schema === 'public' && (b.table === '*' || b.table === change.table_name)
+          && (b.event === '*' || b.event === change.type) && filterMatches(b.filter, filterRow))
+        .map((b) => b.id);
+      if (!ids.length) continue;
+      if (change.type !== 'DELETE' && table.rls && !(await this.visible(channel, table, pk, change.record))) continue;
+      const data = {
+        schema: 'public',
+        table: change.table_name,
+        commit_timestamp: change.commit_timestamp,
+        type: change.type,
+        columns: table.columnList.map((c) => ({ name: c.name, type: c.typname })),
+        errors: null,
+      };
+      if (change.type !== 'DELETE') data.record = change.record;
+      if (change.type !== 'INSERT') data.old_record = change.type === 'DELETE' && table.rls ? pick(oldImage, pk) : oldImage;
+      channel.push('postgres_changes', { ids: [...new Set(ids)], data });
+    }
+  }
+
+  // Re-selects the row as the subscriber (its role and claims) so only rows its token may read are sent.
+  async visible(channel, table, pk, record) {
+    if (!channel.claims) return false;
+    try {
+      return await withRole(this.pool, { role: channel.role, claims: channel.claims, readOnly: true }, async (db) => {
+        const conds = pk.map((c, i) => `${ident(c)}::text = $${i + 1}`).join(' and ');
+        const values = pk.map((c) => {
+          const v = record[c];
+          return v === null || v === undefined ? null : (typeof v === 'object' ? JSON.stringify(v) : String(v));
+        });
+        const r = await db.query(`select exists (select 1 from public.${ident(table.name)} where ${conds}) as ok`, values);
+        return r.rows[0].ok;
+      });
+    } catch (e) {
+      this.log(`realtime visibility check failed: ${e.message}`);
+      return false;
+    }
+  }
+}
