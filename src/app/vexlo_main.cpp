@@ -1,1 +1,55 @@
-int main() { return 0; }
+// main() of `vexlo`, the desktop application.
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+#include <cstdio>
+
+#include "core/app_identity.h"
+#include "host/single_instance.h"
+#include "shell/desktop_app.h"
+
+namespace {
+
+void setIdentity() {
+  // The application name is the identifier so per-user folders are named after it.
+  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::identity::kIdentifier));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::identity::kVersion));
+  QCoreApplication::setOrganizationName(QString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+
+  vexlo::ui::DesktopApp::Options options;
+  options.ephemeral = arguments.removeAll(QStringLiteral("--ephemeral")) > 0;
+
+  // A second launch hands its arguments to the running process and ends before it needs a
+  // display or builds anything.
+  {
+    QCoreApplication probe(argc, argv);
+    setIdentity();
+    if (vexlo::host::SingleInstance::handOver(arguments)) return 0;
+  }
+
+  QGuiApplication app(argc, argv);
+  setIdentity();
+  QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::identity::kProductName));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::identity::kIdentifier));
+  QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+  vexlo::ui::DesktopApp desktop(arguments, options);
+  switch (desktop.start()) {
+    case vexlo::ui::DesktopApp::StartOutcome::HandedOver:
+      return 0;
+    case vexlo::ui::DesktopApp::StartOutcome::Failed:
+      std::fprintf(stderr, "error while running Vexlo\n%s\n", qPrintable(desktop.failure()));
+      return 1;
+    case vexlo::ui::DesktopApp::StartOutcome::Running:
+      break;
+  }
+  return QGuiApplication::exec();
+}

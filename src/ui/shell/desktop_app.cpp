@@ -1,0 +1,92 @@
+// DesktopApp: the host's start-up sequence and the second-launch hand-over.
+#include "shell/desktop_app.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickView>
+#include <QTimer>
+
+#include "core/app_paths.h"
+#include "host/commands.h"
+#include "shell/window_context.h"
+#include "shell/window_manager.h"
+
+namespace vexlo::ui {
+
+DesktopApp::DesktopApp(QStringList arguments, Options options)
+    : arguments_(std::move(arguments)), options_(options), deepLinks_(arguments_) {}
+
+DesktopApp::~DesktopApp() {
+  if (startupLinkThread_) {
+    startupLinkThread_->requestInterruption();
+    startupLinkThread_->wait();
+  }
+  windows_.reset();
+}
+
+DesktopApp::StartOutcome DesktopApp::start() {
+  // Facilities. The per-user configuration directory (home of zantro.db) exists from here on.
+  if (!options_.ephemeral) paths::appConfigDir();
+  if (!singleInstance_.listen()) {
+    // Someone else became the running instance between our check and now.
+    if (host::SingleInstance::handOver(arguments_)) return StartOutcome::HandedOver;
+    // No socket (for example an unusable runtime directory): run without the hand-over.
+  }
+  connect(&singleInstance_, &host::SingleInstance::argumentsReceived, this, &DesktopApp::onSecondLaunch);
+
+  // Commands (host state is a member, created with us).
+  host::registerCommands(bridge_, state_);
+
+  // Set-up before the event loop: start-up deep links, menu, main window without decorations.
+  windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
+  QString loadErrors;
+  connect(windows_.get(), &WindowManager::loadFailed, this,
+          [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });
+  scheduleStartupDeepLinks(host::selectDeepLinkArguments(arguments_));
+  if (!windows_->openMainWindow()) {
+    failure_ = loadErrors;
+    return StartOutcome::Failed;
+  }
+  scheduleScreenshotIfAsked();
+  return StartOutcome::Running;
+}
+
+void DesktopApp::scheduleScreenshotIfAsked() {
+  // VEXLO_SCREENSHOT=<file.png> saves what the main window shows once it has painted, then
+  // quits: scripts/screenshot uses it to look at the real application under Xvfb.
+  const QString path = qEnvironmentVariable("VEXLO_SCREENSHOT");
+  if (path.isEmpty()) return;
+  const int delayMs = qEnvironmentVariableIntValue("VEXLO_SCREENSHOT_DELAY_MS");
+  QTimer::singleShot(delayMs > 0 ? delayMs : 1500, this, [this, path] {
+    QQuickView* view = windows_->view(WindowManager::kMainLabel);
+    const bool saved = view && view->grabWindow().save(path);
+    QGuiApplication::exit(saved ? 0 : 1);
+  });
+}
+
+void DesktopApp::scheduleStartupDeepLinks(const QStringList& links) {
+  if (links.isEmpty()) return;
+  const int delayMs = options_.startupDeepLinkDelayMs;
+  // Its own thread, as the host does it: the delay must not depend on the UI thread being idle.
+  startupLinkThread_.reset(QThread::create([this, links, delayMs] {
+    QDeadlineTimer deadline(delayMs);
+    while (!deadline.hasExpired()) {
+      if (QThread::currentThread()->isInterruptionRequested()) return;
+      QThread::msleep(10);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, links] { windows_->broadcastDeepLinks(links); }, Qt::QueuedConnection);
+  }));
+  startupLinkThread_->start();
+}
+
+void DesktopApp::onSecondLaunch(const QStringList& arguments) {
+  // The deep-link facility reports scheme URLs through its own notification…
+  deepLinks_.handleArguments(arguments);
+  // …and every link-looking argument goes out as "deep-link-received" at once.
+  windows_->broadcastDeepLinks(host::selectDeepLinkArguments(arguments));
+  if (WindowContext* main = windows_->window(WindowManager::kMainLabel)) main->bringForward();
+}
+
+}  // namespace vexlo::ui

@@ -1,0 +1,60 @@
+// DesktopApp: host start-up in order (facilities, state, commands, menu, deep links, main window).
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+
+#include "host/bridge.h"
+#include "host/deep_links.h"
+#include "host/host_state.h"
+#include "host/single_instance.h"
+
+namespace vexlo::ui {
+
+class WindowManager;
+
+class DesktopApp : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    // The keeps-nothing mode: in-memory database and secrets, for trying things out.
+    bool ephemeral = false;
+    // Delay before the start-up deep links go out (the user interface subscribes first).
+    int startupDeepLinkDelayMs = 900;
+  };
+
+  enum class StartOutcome { Running, HandedOver, Failed };
+
+  // `arguments` are the command-line arguments without the program name.
+  DesktopApp(QStringList arguments, Options options);
+  ~DesktopApp() override;
+
+  StartOutcome start();
+  // Why start() failed (for the message after "error while running Vexlo").
+  const QString& failure() const { return failure_; }
+
+  host::Bridge& bridge() { return bridge_; }
+  host::HostState& state() { return state_; }
+  WindowManager& windows() { return *windows_; }
+  const Options& options() const { return options_; }
+
+ private:
+  void onSecondLaunch(const QStringList& arguments);
+  void scheduleStartupDeepLinks(const QStringList& links);
+  void scheduleScreenshotIfAsked();
+
+  QStringList arguments_;
+  Options options_;
+  QString failure_;
+  host::HostState state_;
+  host::Bridge bridge_;
+  host::DeepLinkFacility deepLinks_;
+  host::SingleInstance singleInstance_;
+  std::unique_ptr<WindowManager> windows_;
+  std::unique_ptr<QThread> startupLinkThread_;
+};
+
+}  // namespace vexlo::ui

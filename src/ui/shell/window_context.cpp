@@ -1,0 +1,84 @@
+// WindowContext: per-window host events, menu model and window operations for QML.
+#include "shell/window_context.h"
+
+#include <QQuickWindow>
+
+#include "core/app_identity.h"
+#include "shell/window_manager.h"
+
+namespace vexlo::ui {
+
+WindowContext::WindowContext(QString label, WindowManager* manager, QObject* parent)
+    : QObject(parent), label_(std::move(label)), manager_(manager) {}
+
+void WindowContext::setZoom(double zoom) {
+  if (qFuzzyCompare(zoom_, zoom)) return;
+  zoom_ = zoom;
+  Q_EMIT zoomChanged();
+}
+
+void WindowContext::setMenus(QVariantList menus) {
+  menus_ = std::move(menus);
+  Q_EMIT menusChanged();
+}
+
+bool WindowContext::maximized() const { return window_ && (window_->windowStates() & Qt::WindowMaximized); }
+
+bool WindowContext::fullScreen() const { return window_ && (window_->windowStates() & Qt::WindowFullScreen); }
+
+bool WindowContext::active() const { return window_ && window_->isActive(); }
+
+QString WindowContext::productName() const { return QString::fromLatin1(identity::kProductName); }
+
+QString WindowContext::version() const { return QString::fromLatin1(identity::kVersion); }
+
+void WindowContext::attachWindow(QQuickWindow* window) {
+  window_ = window;
+  connect(window, &QWindow::windowStateChanged, this, &WindowContext::windowStateChanged);
+  connect(window, &QWindow::activeChanged, this, &WindowContext::activeChanged);
+}
+
+void WindowContext::chooseMenuItem(const QString& id) {
+  if (manager_) manager_->handleMenuEvent(id);
+}
+
+QStringList WindowContext::currentDeepLinkUrls() const {
+  return manager_ ? manager_->currentDeepLinkUrls() : QStringList{};
+}
+
+void WindowContext::minimize() {
+  if (window_) window_->showMinimized();
+}
+
+void WindowContext::toggleMaximize() {
+  if (!window_) return;
+  if (window_->windowStates() & Qt::WindowMaximized) {
+    window_->showNormal();
+  } else {
+    window_->showMaximized();
+  }
+}
+
+void WindowContext::close() {
+  if (window_) window_->close();
+}
+
+void WindowContext::startSystemMove() {
+  if (window_) window_->startSystemMove();
+}
+
+void WindowContext::startSystemResize(int edges) {
+  if (window_) window_->startSystemResize(Qt::Edges(edges));
+}
+
+void WindowContext::bringForward() {
+  if (!window_) return;
+  if (window_->windowStates() & Qt::WindowMinimized) {
+    window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
+  }
+  window_->show();
+  window_->raise();
+  window_->requestActivate();
+}
+
+}  // namespace vexlo::ui

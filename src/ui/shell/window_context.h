@@ -1,0 +1,83 @@
+// WindowContext: what one window's user interface sees of the host (events, menu, window operations).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QVariantList>
+
+namespace vexlo::ui {
+
+class WindowManager;
+
+class WindowContext : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Created by the window manager")
+  Q_PROPERTY(QString label READ label CONSTANT)
+  Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+  Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
+  Q_PROPERTY(bool maximized READ maximized NOTIFY windowStateChanged)
+  Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY windowStateChanged)
+  Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+  Q_PROPERTY(QString productName READ productName CONSTANT)
+  Q_PROPERTY(QString version READ version CONSTANT)
+
+ public:
+  WindowContext(QString label, WindowManager* manager, QObject* parent = nullptr);
+
+  const QString& label() const { return label_; }
+  double zoom() const { return zoom_; }
+  void setZoom(double zoom);
+  QVariantList menus() const { return menus_; }
+  void setMenus(QVariantList menus);
+  bool maximized() const;
+  bool fullScreen() const;
+  bool active() const;
+  QString productName() const;
+  QString version() const;
+
+  void attachWindow(QQuickWindow* window);
+  QQuickWindow* window() const { return window_; }
+
+  // Menu item chosen in this window's menu bar (the host decides which window it targets).
+  Q_INVOKABLE void chooseMenuItem(const QString& id);
+  // The deep-link facility's start-up URLs.
+  Q_INVOKABLE QStringList currentDeepLinkUrls() const;
+
+  Q_INVOKABLE void minimize();
+  Q_INVOKABLE void toggleMaximize();
+  Q_INVOKABLE void close();
+  Q_INVOKABLE void startSystemMove();
+  Q_INVOKABLE void startSystemResize(int edges);
+  // Show, restore from minimised and focus.
+  Q_INVOKABLE void bringForward();
+
+  // Called by the host side.
+  void deliverAppMenu(const QString& id) { Q_EMIT appMenu(id); }
+  void deliverDeepLinks(const QStringList& urls) { Q_EMIT deepLinkReceived(urls); }
+  void deliverOpenedUrls(const QStringList& urls) { Q_EMIT deepLinkUrlsOpened(urls); }
+
+ Q_SIGNALS:
+  // "app-menu": a forwarded menu item id.
+  void appMenu(const QString& id);
+  // "deep-link-received": command-line arguments that look like deep links.
+  void deepLinkReceived(const QStringList& urls);
+  // The deep-link facility's open-URL notification ("deep-link://new-url").
+  void deepLinkUrlsOpened(const QStringList& urls);
+  void zoomChanged();
+  void menusChanged();
+  void windowStateChanged();
+  void activeChanged();
+
+ private:
+  QString label_;
+  QPointer<WindowManager> manager_;
+  QPointer<QQuickWindow> window_;
+  double zoom_ = 1.0;
+  QVariantList menus_;
+};
+
+}  // namespace vexlo::ui

@@ -1,0 +1,208 @@
+// Windows, menu events and zoom with the real QML frame, offscreen.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "core/local_storage.h"
+#include "host/deep_links.h"
+#include "host/host_state.h"
+#include "shell/window_context.h"
+#include "shell/window_manager.h"
+#include "support/test_env.h"
+
+namespace vexlo::ui {
+namespace {
+
+// Items made by a Repeater or Loader have no QObject parent, so search the visual tree.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+  if (!root) return nullptr;
+  if (root->objectName() == objectName) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findItem(child, objectName)) return found;
+  }
+  return nullptr;
+}
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  WindowManagerTest() : deepLinks({}), manager(state, deepLinks) {}
+
+  WindowContext* openMain() {
+    WindowContext* main = manager.openMainWindow();
+    EXPECT_NE(main, nullptr);
+    return main;
+  }
+  void focus(const QString& label) {
+    QQuickView* view = manager.view(label);
+    view->requestActivate();
+    ASSERT_TRUE(test::waitUntil([view] { return view->isActive(); }));
+  }
+
+  host::HostState state;
+  host::DeepLinkFacility deepLinks;
+  WindowManager manager;
+};
+
+TEST_F(WindowManagerTest, MainWindowIsFramelessWithItsSizes) {
+  openMain();
+  QQuickView* view = manager.view("main");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->title(), "Vexlo");
+  EXPECT_EQ(view->size(), QSize(1280, 800));
+  EXPECT_EQ(view->minimumSize(), QSize(900, 600));
+  EXPECT_TRUE(view->flags() & Qt::FramelessWindowHint);
+  // The placeholder frame is there: title bar, product name, "Loading…", status bar.
+  QQuickItem* root = view->rootObject();
+  ASSERT_NE(root->findChild<QQuickItem*>("titleBar"), nullptr);
+  EXPECT_EQ(root->findChild<QQuickItem*>("productName")->property("text").toString(), "Vexlo");
+  EXPECT_EQ(root->findChild<QQuickItem*>("loadingText")->property("text").toString(), QString::fromUtf8("Loading\u2026"));
+  ASSERT_NE(root->findChild<QQuickItem*>("statusBar"), nullptr);
+}
+
+TEST_F(WindowManagerTest, ExtraWindowLabelsAreNeverReused) {
+  openMain();
+  manager.handleMenuEvent("new-window");
+  manager.handleMenuEvent("new-window");
+  EXPECT_EQ(manager.labels(), QStringList({"main", "vexlo-1", "vexlo-2"}));
+  QQuickView* extra = manager.view("vexlo-1");
+  EXPECT_EQ(extra->size(), QSize(1280, 800));
+  EXPECT_EQ(extra->minimumSize(), QSize(900, 600));
+  EXPECT_TRUE(extra->flags() & Qt::FramelessWindowHint);
+
+  focus("vexlo-1");
+  manager.handleMenuEvent("close-window");
+  ASSERT_TRUE(test::waitUntil([this] { return manager.window("vexlo-1") == nullptr; }));
+  manager.handleMenuEvent("new-window");
+  EXPECT_EQ(manager.labels(), QStringList({"main", "vexlo-2", "vexlo-3"}));
+}
+
+TEST_F(WindowManagerTest, ZoomContinuesFromTheSharedFactorAcrossWindows) {
+  WindowContext* a = openMain();
+  manager.handleMenuEvent("new-window");
+  WindowContext* b = manager.window("vexlo-1");
+  EXPECT_DOUBLE_EQ(b->zoom(), 1.0);
+
+  focus("main");
+  manager.handleMenuEvent("zoom-in");
+  manager.handleMenuEvent("zoom-in");
+  EXPECT_DOUBLE_EQ(a->zoom(), 1.2);
+  focus("vexlo-1");
+  manager.handleMenuEvent("zoom-in");
+  EXPECT_DOUBLE_EQ(b->zoom(), 1.3);
+  EXPECT_DOUBLE_EQ(a->zoom(), 1.2);  // only the target window changes
+
+  // A new window starts at 1.0 whatever the shared factor says.
+  manager.handleMenuEvent("new-window");
+  EXPECT_DOUBLE_EQ(manager.window("vexlo-2")->zoom(), 1.0);
+
+  focus("vexlo-1");
+  manager.handleMenuEvent("reset-zoom");
+  EXPECT_DOUBLE_EQ(b->zoom(), 1.0);
+  EXPECT_DOUBLE_EQ(state.uiZoom.factor(), 1.0);
+}
+
+TEST_F(WindowManagerTest, ForwardedItemsReachEveryWindowAndHostItemsDoNot) {
+  WindowContext* a = openMain();
+  manager.handleMenuEvent("new-window");
+  WindowContext* b = manager.window("vexlo-1");
+  QSignalSpy spyA(a, &WindowContext::appMenu);
+  QSignalSpy spyB(b, &WindowContext::appMenu);
+
+  manager.handleMenuEvent("new-tab");
+  manager.handleMenuEvent("zoom-in");
+  manager.handleMenuEvent("unknown-id");
+  ASSERT_EQ(spyA.count(), 1);
+  ASSERT_EQ(spyB.count(), 1);
+  EXPECT_EQ(spyA.at(0).at(0).toString(), "new-tab");
+  EXPECT_EQ(spyB.at(0).at(0).toString(), "new-tab");
+}
+
+TEST_F(WindowManagerTest, ChoosingAnItemInTheDrawnMenuRunsIt) {
+  WindowContext* main = openMain();
+  QSignalSpy spy(main, &WindowContext::appMenu);
+  QQuickItem* root = manager.view("main")->rootObject();
+  // Every menu item of the model is drawn; pick "About Vexlo" and press it as a user would.
+  QObject* about = nullptr;
+  for (const char* title : {"Files", "Edit", "View", "Help"}) {
+    QQuickItem* button = findItem(root, QStringLiteral("menuButton:") + QLatin1String(title));
+    ASSERT_NE(button, nullptr) << title;
+    QObject* menu = button->property("popup").value<QObject*>();
+    QMetaObject::invokeMethod(menu, "open");
+    QCoreApplication::processEvents();
+    if (QQuickItem* found = findItem(menu->property("contentItem").value<QQuickItem*>(), "menuItem:about")) {
+      about = found;
+    }
+    if (!about) QMetaObject::invokeMethod(menu, "close");
+  }
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(about, "choose"));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toString(), "about");
+}
+
+TEST_F(WindowManagerTest, UpdateVersionRelabelsTheMenuOfEveryWindow) {
+  WindowContext* main = openMain();
+  auto helpLabel = [main](const QString& id) {
+    for (const QVariant& menu : main->menus()) {
+      for (const QVariant& item : menu.toMap().value("items").toList()) {
+        if (item.toMap().value("id") == id) return item.toMap().value("label").toString();
+      }
+    }
+    return QString();
+  };
+  state.appMenu.setUpdateVersion(QStringLiteral("1.2.0"));
+  ASSERT_TRUE(test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Update to 1.2.0\u2026"); }));
+  state.appMenu.setUpdateVersion(std::nullopt);
+  ASSERT_TRUE(test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Check for Updates\u2026"); }));
+}
+
+TEST_F(WindowManagerTest, NormalScreenRestoresAMaximisedWindowOnly) {
+  openMain();
+  QQuickView* view = manager.view("main");
+  focus("main");
+  view->setWindowStates(Qt::WindowMaximized);
+  manager.handleMenuEvent("toggle-normal-screen");
+  EXPECT_FALSE(view->windowStates() & Qt::WindowMaximized);
+  manager.handleMenuEvent("toggle-normal-screen");  // a normal window stays normal
+  EXPECT_EQ(view->windowStates(), Qt::WindowNoState);
+
+  manager.handleMenuEvent("toggle-fullscreen");
+  EXPECT_TRUE(view->windowStates() & Qt::WindowFullScreen);
+  manager.handleMenuEvent("toggle-fullscreen");
+  EXPECT_FALSE(view->windowStates() & Qt::WindowFullScreen);
+}
+
+TEST_F(WindowManagerTest, ClearCacheAndReloadEmptiesStorageAndRebuildsTheInterface) {
+  openMain();
+  LocalStorage::instance().setItem("zantro.theme", "light");
+  QPointer<QQuickItem> before = manager.view("main")->rootObject();
+  QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
+  manager.handleMenuEvent("clear-cache-reload");
+  EXPECT_EQ(reloaded.count(), 1);
+  EXPECT_FALSE(LocalStorage::instance().getItem("zantro.theme").has_value());
+  QQuickItem* after = manager.view("main")->rootObject();
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(before.isNull() || before.data() != after);
+}
+
+TEST_F(WindowManagerTest, EditItemsActOnTheFocusedTextField) {
+  openMain();
+  QQuickView* view = manager.view("main");
+  focus("main");
+  QQmlComponent component(manager.engine());
+  component.setData("import QtQuick\nTextInput { text: \"hello\"; width: 100; height: 20 }", QUrl());
+  auto* input = qobject_cast<QQuickItem*>(component.create());
+  ASSERT_NE(input, nullptr);
+  input->setParentItem(view->rootObject());
+  input->forceActiveFocus();
+  ASSERT_TRUE(test::waitUntil([&] { return view->activeFocusItem() == input; }));
+  manager.handleMenuEvent("edit:select-all");
+  EXPECT_EQ(input->property("selectedText").toString(), "hello");
+  delete input;
+}
+
+}  // namespace
+}  // namespace vexlo::ui

@@ -1,0 +1,112 @@
+// The command bridge: argument decoding and its error texts, before any command body runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "host/bridge.h"
+
+namespace vexlo::host {
+namespace {
+
+struct ArgCase {
+  const char* name;
+  const char* args;
+  const char* expected;  // nullptr when the call must reach the command body
+};
+
+class BridgeArguments : public ::testing::TestWithParam<ArgCase> {
+ protected:
+  void SetUp() override {
+    bridge.add("read_range",
+               {{"spillPath", ArgKind::String},
+                {"byteOffset", ArgKind::UnsignedInteger},
+                {"version", ArgKind::NullableString},
+                {"req", ArgKind::Object,
+                 [](const Json& value) -> std::optional<std::string> {
+                   if (!value.contains("method")) return "missing field `method`";
+                   return std::nullopt;
+                 }}},
+               [this](const Json&, const CommandContext&) -> CommandResult {
+                 ++bodyRuns;
+                 return Json("ran");
+               });
+  }
+  Bridge bridge;
+  std::atomic<int> bodyRuns{0};
+};
+
+TEST_P(BridgeArguments, RefusesBadArgumentsBeforeTheBodyRuns) {
+  const ArgCase& c = GetParam();
+  CommandResult result = bridge.invokeBlocking("read_range", Json::parse(c.args));
+  if (c.expected == nullptr) {
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(*result, Json("ran"));
+    EXPECT_EQ(bodyRuns, 1);
+  } else {
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.expected);
+    EXPECT_EQ(bodyRuns, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BridgeArguments,
+    ::testing::Values(
+        ArgCase{"valid", R"({"spillPath":"a","byteOffset":3,"req":{"method":"GET"}})", nullptr},
+        ArgCase{"nullable missing is null", R"({"spillPath":"a","byteOffset":0,"req":{"method":"GET"},"version":null})", nullptr},
+        ArgCase{"missing key", R"({"byteOffset":3,"req":{"method":"GET"}})",
+                "command read_range missing required key spillPath"},
+        ArgCase{"integer for string", R"({"spillPath":5,"byteOffset":3,"req":{"method":"GET"}})",
+                "invalid args `spillPath` for command `read_range`: invalid type: integer `5`, expected a string"},
+        ArgCase{"null for string", R"({"spillPath":null,"byteOffset":3,"req":{"method":"GET"}})",
+                "invalid args `spillPath` for command `read_range`: invalid type: null, expected a string"},
+        ArgCase{"negative u64", R"({"spillPath":"a","byteOffset":-1,"req":{"method":"GET"}})",
+                "invalid args `byteOffset` for command `read_range`: invalid value: integer `-1`, expected u64"},
+        ArgCase{"float u64", R"({"spillPath":"a","byteOffset":1.5,"req":{"method":"GET"}})",
+                "invalid args `byteOffset` for command `read_range`: invalid type: floating point `1.5`, expected u64"},
+        ArgCase{"string u64", R"({"spillPath":"a","byteOffset":"7","req":{"method":"GET"}})",
+                "invalid args `byteOffset` for command `read_range`: invalid type: string \"7\", expected u64"},
+        ArgCase{"boolean for nullable", R"({"spillPath":"a","byteOffset":1,"version":true,"req":{"method":"GET"}})",
+                "invalid args `version` for command `read_range`: invalid type: boolean `true`, expected a string"},
+        ArgCase{"array for object", R"({"spillPath":"a","byteOffset":1,"req":[]})",
+                "invalid args `req` for command `read_range`: invalid type: sequence, expected a map"},
+        ArgCase{"object refinement", R"({"spillPath":"a","byteOffset":1,"req":{}})",
+                "invalid args `req` for command `read_range`: missing field `method`"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(Bridge, UnknownCommandIsAnError) {
+  Bridge bridge;
+  CommandResult result = bridge.invokeBlocking("nope", Json::object());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "command nope not found");
+}
+
+TEST(Bridge, AThrowingCommandAnswersItsErrorAndOthersKeepWorking) {
+  Bridge bridge;
+  bridge.add("boom", {}, [](const Json&, const CommandContext&) -> CommandResult {
+    throw std::runtime_error("disk on fire");
+  });
+  bridge.add("ok", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json(1); });
+  EXPECT_EQ(bridge.invokeBlocking("boom", Json::object()).error(), "disk on fire");
+  EXPECT_EQ(*bridge.invokeBlocking("ok", Json::object()), Json(1));
+}
+
+TEST(Bridge, CommandsRunOffTheCallingThread) {
+  Bridge bridge;
+  bridge.add("where", {}, [](const Json&, const CommandContext&) -> CommandResult {
+    return Json(reinterpret_cast<std::uintptr_t>(QThread::currentThread()));
+  });
+  QFuture<CommandResult> future = bridge.invoke("where", Json::object());
+  future.waitForFinished();
+  ASSERT_TRUE(future.result().ok());
+  EXPECT_NE(future.result()->get<std::uintptr_t>(), reinterpret_cast<std::uintptr_t>(QThread::currentThread()));
+}
+
+}  // namespace
+}  // namespace vexlo::host
