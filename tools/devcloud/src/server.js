@@ -66,6 +66,10 @@ export function createServer(ctx) {
     try {
       if (p === '/' || p === '/health') {
         sendJson(res, 200, { status: 'ok', service: 'vexlo-devcloud' });
+      } else if (p === '/devcloud/v1/outbox' && req.method === 'GET') {
+        // Mail the stand-in would have sent (confirmation links); for tests and local development only.
+        if (ctx.roleOf(req) !== 'service_role') sendJson(res, 403, { message: 'service_role key required' });
+        else sendJson(res, 200, cfg.outbox);
       } else if (p.startsWith('/auth/v1/')) {
         const sub = p.slice('/auth/v1'.length);
         const open = ['/authorize', '/verify', '/callback', '/health'].includes(sub);

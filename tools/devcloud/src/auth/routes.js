@@ -196,9 +196,9 @@ async function token(req, res, url, pool, cfg) {
     if (!code || !verifier) throw new AuthError(400, 'validation_failed', 'invalid request: both auth code and code verifier should be non-empty');
     const session = await inTx(pool, async (db) => {
       const r = await db.query(
-        `delete from auth.flow_state where auth_code = $1
-         returning user_id, code_challenge, code_challenge_method, authentication_method,
-                   extract(epoch from now() - coalesce(auth_code_issued_at, created_at)) as age`, [code]);
+        `select id, user_id, code_challenge, code_challenge_method, authentication_method,
+                extract(epoch from now() - coalesce(auth_code_issued_at, created_at)) as age
+           from auth.flow_state where auth_code = $1 for update`, [code]);
       const flow = r.rows[0];
       if (!flow) throw new AuthError(404, 'flow_state_not_found', 'invalid flow state, no valid flow state found');
       if (Number(flow.age) > FLOW_STATE_TTL_SECONDS) throw new AuthError(422, 'flow_state_expired', 'invalid flow state, flow state has expired');
@@ -207,6 +207,7 @@ async function token(req, res, url, pool, cfg) {
       if (expected !== flow.code_challenge) {
         throw new AuthError(400, 'bad_code_verifier', 'code challenge does not match previously saved code verifier');
       }
+      await db.query('delete from auth.flow_state where id = $1', [flow.id]);
       return createSession(db, flow.user_id, cfg, flow.authentication_method === 'email/signup' ? 'otp' : 'oauth');
     });
     sendJson(res, 200, session);

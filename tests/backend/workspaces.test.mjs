@@ -1,0 +1,170 @@
+// Shared workspaces and roles: invitations end to end, the procedures' refusals, and row-level security.
+import crypto from 'node:crypto';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { collectionRow, personalWorkspace, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+
+test('owner creates a shared workspace, invites by e-mail, the invitee accepts and is listed', async () => {
+  const owner = await signUp('owner');
+  const invitee = await signUp('invitee');
+  const ws = await rest(owner).rpc('create_shared_workspace', { ws_name: '  API Team  ' });
+  assert.equal(ws.status, 200);
+  const wsId = ws.json;
+
+  const inv = await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'member', member_email: ` ${invitee.email.toUpperCase()} ` });
+  assert.equal(inv.status, 200, inv.text);
+  assert.equal(inv.json.workspace_id, wsId);
+  assert.equal(inv.json.workspace_name, 'API Team');
+  assert.equal(inv.json.email, invitee.email);
+  assert.equal(inv.json.role, 'member');
+  assert.ok(inv.json.invite_token.length >= 40);
+  assert.ok(new Date(inv.json.expires_at) > new Date());
+
+  const pending = await rest(owner).rpc('list_workspace_invitations', { ws_id: wsId });
+  assert.deepEqual(pending.json.map((p) => [p.id, p.email, p.role, p.invited_by_email]),
+    [[inv.json.invitation_id, invitee.email, 'member', owner.email]]);
+
+  const accepted = await rest(invitee).rpc('accept_workspace_invitation', { invite_token: inv.json.invite_token });
+  assert.deepEqual(accepted.json, { workspace_id: wsId, workspace_name: 'API Team', role: 'member' });
+  const again = await rest(invitee).rpc('accept_workspace_invitation', { invite_token: inv.json.invite_token });
+  assert.equal(again.status, 200, 'a deep link delivered twice accepts twice');
+
+  const members = await rest(invitee).rpc('list_workspace_members', { ws_id: wsId });
+  assert.deepEqual(members.json.map((m) => [m.user_id, m.role, m.email]), [[owner.id, 'owner', owner.email], [invitee.id, 'member', invitee.email]]);
+  assert.equal((await rest(owner).rpc('list_workspace_invitations', { ws_id: wsId })).json.length, 0);
+});
+
+test('invitation refusals carry the texts the app recognises', async () => {
+  const owner = await signUp('owner');
+  const member = await signUp('member');
+  const outsider = await signUp('outsider');
+  const wsId = await teamWith(owner, [[member, 'member']]);
+  const pendingFor = (await signUp('pending')).email;
+  await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'viewer', member_email: pendingFor });
+
+  const cases = [
+    [owner, { member_email: owner.email }, 'cannot invite yourself'],
+    [owner, { member_email: member.email }, 'already a member'],
+    [owner, { member_email: pendingFor }, 'already pending'],
+    [member, { member_email: outsider.email }, 'not allowed'],
+    [outsider, { member_email: null }, 'not allowed'],
+    [owner, { member_role: 'owner', member_email: null }, 'invalid role'],
+  ];
+  for (const [caller, args, text] of cases) {
+    const r = await rest(caller).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'member', ...args });
+    assert.ok(r.status >= 400, `${text}: ${r.status}`);
+    assert.ok(r.json.message.toLowerCase().includes(text), `${r.json.message} should contain ${text}`);
+    assert.deepEqual(Object.keys(r.json).sort(), ['code', 'details', 'hint', 'message']);
+  }
+  const anon = await rest(null).rpc('accept_workspace_invitation', { invite_token: 'whatever' });
+  assert.equal(anon.json.message, 'Not authenticated');
+});
+
+test('e-mail invitations admit only the invited account; refreshed and revoked tokens stop working', async () => {
+  const owner = await signUp('owner');
+  const invitee = await signUp('invitee');
+  const other = await signUp('other');
+  const wsId = await teamWith(owner);
+  const inv = (await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'viewer', member_email: invitee.email })).json;
+
+  const wrong = await rest(other).rpc('accept_workspace_invitation', { invite_token: inv.invite_token });
+  assert.ok(wrong.json.message.includes('Sign in with'), wrong.json.message);
+
+  const fresh = await rest(owner).rpc('refresh_workspace_invitation_token', { invitation_id: inv.invitation_id });
+  assert.notEqual(fresh.json.invite_token, inv.invite_token);
+  const old = await rest(invitee).rpc('accept_workspace_invitation', { invite_token: inv.invite_token });
+  assert.equal(old.status, 400);
+  const ok = await rest(invitee).rpc('accept_workspace_invitation', { invite_token: ` ${fresh.json.invite_token} ` });
+  assert.equal(ok.json.role, 'viewer');
+
+  const link = (await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'member', member_email: null })).json;
+  assert.equal(link.email, null);
+  assert.equal((await rest(owner).rpc('revoke_workspace_invitation', { invitation_id: link.invitation_id })).status, 204);
+  const revoked = await rest(other).rpc('accept_workspace_invitation', { invite_token: link.invite_token });
+  assert.equal(revoked.status, 400);
+});
+
+test('a viewer reads shared content but every write is refused by row-level security', async () => {
+  const owner = await signUp('owner');
+  const viewer = await signUp('viewer');
+  const wsId = await teamWith(owner, [[viewer, 'viewer']]);
+  const col = collectionRow(wsId);
+  assert.equal((await rest(owner).post('collections', col)).status, 201);
+  const req = { id: crypto.randomUUID(), workspace_id: wsId, collection_id: col.id, name: 'List users', method: 'GET', url: 'https://api.test/users' };
+  assert.equal((await rest(owner).post('requests', req)).status, 201);
+
+  const read = await rest(viewer).get(`requests?select=id,name&workspace_id=eq.${wsId}`);
+  assert.deepEqual(read.json, [{ id: req.id, name: 'List users' }]);
+
+  const upsert = await rest(viewer).post('requests', { ...req, name: 'Hijacked' },
+    { Prefer: 'resolution=merge-duplicates,return=representation' });
+  assert.equal(upsert.status, 403);
+  assert.equal(upsert.json.code, '42501');
+  assert.match(upsert.json.message, /row-level security/);
+  assert.deepEqual(Object.keys(upsert.json).sort(), ['code', 'details', 'hint', 'message']);
+
+  const insert = await rest(viewer).post('requests', { ...req, id: crypto.randomUUID() });
+  assert.deepEqual([insert.status, insert.json.code], [403, '42501']);
+  const patch = await rest(viewer).patch(`requests?id=eq.${req.id}`, { name: 'Renamed' }, { Prefer: 'return=representation' });
+  assert.deepEqual([patch.status, patch.json], [200, []], 'an update the policy hides touches nothing');
+  const after = await rest(owner).get(`requests?select=name&id=eq.${req.id}`);
+  assert.equal(after.json[0].name, 'List users');
+});
+
+test('a non-member sees nothing of a workspace, and per-user rows stay with their owner', async () => {
+  const owner = await signUp('owner');
+  const stranger = await signUp('stranger');
+  const wsId = await teamWith(owner);
+  const col = collectionRow(wsId);
+  await rest(owner).post('collections', col);
+  await rest(owner).post('user_globals', { user_id: owner.id, variables: [{ key: 'k', value: 'v' }], updated_at: new Date().toISOString() });
+  await rest(owner).post('user_environments', { id: crypto.randomUUID(), user_id: owner.id, workspace_id: wsId, name: 'dev', variables: [] });
+
+  for (const path of [`collections?workspace_id=eq.${wsId}`, `workspaces?id=eq.${wsId}`, `workspace_members?workspace_id=eq.${wsId}`,
+    `user_globals?user_id=eq.${owner.id}`, `user_environments?workspace_id=eq.${wsId}`, `profiles?id=eq.${owner.id}`]) {
+    const r = await rest(stranger).get(path);
+    assert.deepEqual([path, r.status, r.json], [path, 200, []]);
+  }
+  const anon = await rest(null).get(`collections?workspace_id=eq.${wsId}`);
+  assert.deepEqual(anon.json, []);
+  const members = await rest(stranger).rpc('list_workspace_members', { ws_id: wsId });
+  assert.equal(members.status, 403);
+  const write = await rest(stranger).post('collections', collectionRow(wsId));
+  assert.equal(write.status, 403);
+  const personal = await personalWorkspace(stranger);
+  assert.equal((await rest(stranger).post('collections', collectionRow(personal.id))).status, 201, 'own personal workspace is writable');
+});
+
+test('member management: roles change, owner is protected, removal ends access', async () => {
+  const owner = await signUp('owner');
+  const admin = await signUp('admin');
+  const member = await signUp('member');
+  const wsId = await teamWith(owner, [[admin, 'admin'], [member, 'member']]);
+
+  const refusals = [
+    [admin, 'set_workspace_member_role', { target_user: owner.id, new_role: 'viewer' }, 'not allowed'],
+    [admin, 'set_workspace_member_role', { target_user: admin.id, new_role: 'viewer' }, 'not allowed'],
+    [member, 'set_workspace_member_role', { target_user: admin.id, new_role: 'viewer' }, 'not allowed'],
+    [owner, 'remove_workspace_member', { target_user: owner.id }, 'not allowed'],
+    [admin, 'remove_workspace_member', { target_user: owner.id }, 'not allowed'],
+    [admin, 'delete_shared_workspace', {}, 'not allowed'],
+  ];
+  for (const [caller, fn, args, text] of refusals) {
+    const r = await rest(caller).rpc(fn, { ws_id: wsId, ...args });
+    assert.ok(r.status >= 400 && r.json.message.includes(text), `${fn}: ${r.status} ${r.text}`);
+  }
+  assert.equal((await rest(admin).rpc('set_workspace_member_role', { ws_id: wsId, target_user: member.id, new_role: 'viewer' })).status, 204);
+  const role = await rest(member).get(`workspace_members?select=role&workspace_id=eq.${wsId}&user_id=eq.${member.id}`);
+  assert.deepEqual(role.json, [{ role: 'viewer' }]);
+
+  assert.equal((await rest(admin).rpc('remove_workspace_member', { ws_id: wsId, target_user: member.id })).status, 204);
+  assert.deepEqual((await rest(member).get(`workspaces?id=eq.${wsId}`)).json, []);
+
+  const rename = await rest(admin).patch(`workspaces?id=eq.${wsId}&is_personal=eq.false`, { name: 'Renamed' }, { Prefer: 'return=representation' });
+  assert.equal(rename.json[0].name, 'Renamed');
+  assert.equal((await rest(owner).rpc('delete_shared_workspace', { ws_id: wsId })).status, 204);
+  assert.deepEqual((await rest(owner).get(`workspaces?id=eq.${wsId}`)).json, []);
+  const personal = await personalWorkspace(owner);
+  const keep = await rest(owner).rpc('delete_shared_workspace', { ws_id: personal.id });
+  assert.ok(keep.json.message.includes('not allowed'));
+});
