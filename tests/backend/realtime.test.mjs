@@ -1,0 +1,130 @@
+// Realtime change feed over the Phoenix 1.0.0 protocol: join replies, delivery under RLS, tokens and leave.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import { RealtimeClient, collectionRow, env, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+
+const clients = [];
+function client() {
+  const c = new RealtimeClient();
+  clients.push(c);
+  return c;
+}
+after(() => clients.forEach((c) => c.close()));
+
+const isChange = (topic, pred = () => true) => (f) => f.topic === topic && f.event === 'postgres_changes' && pred(f.payload);
+
+async function subscribeWorkspace(rt, user, wsId) {
+  const bindings = ['collections', 'folders', 'requests'].map((table) => ({ event: '*', schema: 'public', table, filter: `workspace_id=eq.${wsId}` }));
+  const joined = await rt.join(`workspace:${wsId}`, bindings, user.token);
+  await rt.waitFor((f) => f.topic === joined.topic && f.event === 'system' && f.payload.status === 'ok');
+  return joined;
+}
+
+test('join reply echoes each binding with an id, then the Subscribed system message', async () => {
+  const user = await signUp('rtjoin');
+  const rt = client();
+  const bindings = [
+    { event: '*', schema: 'public', table: 'collections', filter: `workspace_id=eq.${crypto.randomUUID()}` },
+    { event: 'DELETE', schema: 'public', table: 'requests' },
+  ];
+  const { topic, reply } = await rt.join('sync-test', bindings, user.token);
+  assert.equal(reply.payload.status, 'ok');
+  const echoed = reply.payload.response.postgres_changes;
+  assert.equal(echoed.length, 2);
+  assert.deepEqual(echoed.map(({ id, ...b }) => b), bindings);
+  assert.ok(echoed.every((b) => Number.isInteger(b.id)));
+  const system = await rt.waitFor((f) => f.topic === topic && f.event === 'system');
+  assert.deepEqual(system.payload, { extension: 'postgres_changes', channel: 'sync-test', message: 'Subscribed to PostgreSQL', status: 'ok' });
+  assert.equal(system.ref, null);
+
+  const hb = rt.send('phoenix', 'heartbeat', {});
+  const pong = await rt.waitFor((f) => f.topic === 'phoenix' && f.ref === hb);
+  assert.deepEqual(pong.payload, { status: 'ok', response: {} });
+});
+
+test('a collection change reaches its workspace subscriber within a second, not a client of another workspace', async () => {
+  const owner = await signUp('rtowner');
+  const member = await signUp('rtmember');
+  const stranger = await signUp('rtstranger');
+  const wsId = await teamWith(owner, [[member, 'member']]);
+  const otherWs = await teamWith(stranger);
+
+  const memberFeed = client();
+  const strangerFeed = client();
+  const spy = client();
+  const mine = await subscribeWorkspace(memberFeed, member, wsId);
+  const theirs = await subscribeWorkspace(strangerFeed, stranger, otherWs);
+  // A non-member listening on the same filter must not see the rows either.
+  const snoop = await subscribeWorkspace(spy, stranger, wsId);
+
+  const col = collectionRow(wsId, { name: 'Live' });
+  await rest(owner).post('collections', col);
+  const insert = await memberFeed.waitFor(isChange(mine.topic, (p) => p.data.type === 'INSERT' && p.data.record.id === col.id), 1000);
+  assert.equal(insert.payload.data.table, 'collections');
+  assert.equal(insert.payload.data.schema, 'public');
+  assert.equal(insert.payload.data.record.name, 'Live');
+  assert.ok(insert.payload.data.commit_timestamp);
+  assert.ok(insert.payload.data.columns.some((c) => c.name === 'updated_at'));
+  assert.deepEqual(insert.payload.ids, [mine.reply.payload.response.postgres_changes[0].id]);
+
+  await rest(owner).patch(`collections?id=eq.${col.id}`, { name: 'Renamed' });
+  const update = await memberFeed.waitFor(isChange(mine.topic, (p) => p.data.type === 'UPDATE'), 1000);
+  assert.equal(update.payload.data.record.name, 'Renamed');
+  assert.equal(update.payload.data.old_record.id, col.id);
+
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(strangerFeed.frames.filter(isChange(theirs.topic)).length, 0);
+  assert.equal(spy.frames.filter(isChange(snoop.topic)).length, 0);
+});
+
+test('membership feed sees additions and removals filtered by user_id', async () => {
+  const owner = await signUp('rtm-owner');
+  const member = await signUp('rtm-member');
+  const rt = client();
+  const { topic } = await rt.join(`user-memberships:${member.id}`,
+    [{ event: '*', schema: 'public', table: 'workspace_members', filter: `user_id=eq.${member.id}` }], member.token);
+  const wsId = await teamWith(owner, [[member, 'member']]);
+  const added = await rt.waitFor(isChange(topic, (p) => p.data.type === 'INSERT'), 1000);
+  assert.equal(added.payload.data.record.workspace_id, wsId);
+  await rest(owner).rpc('remove_workspace_member', { ws_id: wsId, target_user: member.id });
+  const removed = await rt.waitFor(isChange(topic, (p) => p.data.type === 'DELETE'), 1000);
+  assert.deepEqual(removed.payload.data.old_record, { workspace_id: wsId, user_id: member.id });
+  assert.equal(removed.payload.data.record, undefined);
+});
+
+test('a table outside the publication gets the subscription error; bad tokens are refused', async () => {
+  const user = await signUp('rterr');
+  const rt = client();
+  const { topic } = await rt.join('profiles-feed', [{ event: '*', schema: 'public', table: 'profiles' }], user.token);
+  const sys = await rt.waitFor((f) => f.topic === topic && f.event === 'system');
+  assert.equal(sys.payload.status, 'error');
+  assert.match(sys.payload.message, /^Unable to subscribe to changes with given parameters/);
+
+  const bad = await rt.join('bad-token', [], `${user.token.slice(0, -3)}abc`);
+  assert.equal(bad.reply.payload.status, 'error');
+  assert.match(bad.reply.payload.response.reason, /^InvalidJWTToken: /);
+
+  const refused = new RealtimeClient('not-a-jwt');
+  await assert.rejects(refused.opened, /401/);
+  refused.close();
+});
+
+test('access_token updates re-subscribe; leave closes the channel', async () => {
+  const user = await signUp('rttoken');
+  const rt = client();
+  const { topic, ref } = await rt.join('tok', [{ event: '*', schema: 'public', table: 'collections' }], user.token);
+  await rt.waitFor((f) => f.topic === topic && f.event === 'system');
+  const refreshed = await fetch(`${env.url}/auth/v1/token?grant_type=refresh_token`, {
+    method: 'POST', headers: { apikey: env.anonKey, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ refresh_token: user.session.refresh_token }) }).then((r) => r.json());
+  const before = rt.frames.filter((f) => f.topic === topic && f.event === 'system').length;
+  rt.send(topic, 'access_token', { access_token: refreshed.access_token }, ref);
+  await rt.waitFor(() => rt.frames.filter((f) => f.topic === topic && f.event === 'system').length > before);
+
+  const leave = rt.send(topic, 'phx_leave', {}, ref);
+  const ok = await rt.waitFor((f) => f.topic === topic && f.event === 'phx_reply' && f.ref === leave);
+  assert.equal(ok.payload.status, 'ok');
+  const close = await rt.waitFor((f) => f.topic === topic && f.event === 'phx_close');
+  assert.equal(close.ref, ref);
+});
