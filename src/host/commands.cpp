@@ -4,6 +4,7 @@
 #include "host/app_menu.h"
 #include "host/bridge.h"
 #include "host/host_state.h"
+#include "host/http/http_commands.h"
 #include "host/process_info.h"
 
 namespace vexlo::host {
@@ -11,6 +12,7 @@ namespace vexlo::host {
 void registerCommands(Bridge& bridge, HostState& state) {
   registerProcessInfoCommands(bridge);
   registerAppMenuCommands(bridge, state.appMenu);
+  http::registerHttpCommands(bridge, state.httpCancelRegistry);
 }
 
 }  // namespace vexlo::host

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/app_menu.h"
+#include "host/http/cancel_registry.h"
 #include "host/ui_zoom.h"
 
 namespace vexlo::host {
@@ -9,6 +10,7 @@ namespace vexlo::host {
 struct HostState {
   UiZoom uiZoom;
   AppMenuState appMenu;  // holds the stored update version
+  http::HttpCancelRegistry httpCancelRegistry;
 };
 
 }  // namespace vexlo::host

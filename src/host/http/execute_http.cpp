@@ -1,0 +1,137 @@
+// execute_http and cancel_http_request: registration, the redirect loop and the response record.
+#include "host/http/execute_http.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+
+#include "host/http/body_sink.h"
+#include "host/http/curl_exchange.h"
+#include "host/http/reason_phrase.h"
+#include "host/http/request_builder.h"
+#include "host/http/response_head.h"
+
+namespace vexlo::host::http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Removes the entry under the id however the execution ends.
+struct Registration {
+  HttpCancelRegistry& registry;
+  std::string requestId;
+  ~Registration() { registry.unregisterToken(requestId); }
+};
+
+bool sameOrigin(const url::Url& a, const url::Url& b) {
+  return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
+}
+
+void removeHeaders(std::vector<HeaderPair>& headers, std::initializer_list<const char*> names) {
+  std::erase_if(headers, [&](const HeaderPair& header) {
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return equalsIgnoringAsciiCase(header.first, name); });
+  });
+}
+
+// The next request of a followed redirect: 303 (and 301/302 after POST) continue as GET
+// without a body; credentials do not travel to another origin.
+PreparedRequest redirectedRequest(const PreparedRequest& previous, long status, url::Url target) {
+  PreparedRequest next = previous;
+  const bool toGet = (status == 303 && previous.method != "HEAD") ||
+                     ((status == 301 || status == 302) && previous.method == "POST");
+  if (toGet) {
+    next.method = "GET";
+    next.hasBody = false;
+    next.body.clear();
+    removeHeaders(next.headers, {"Content-Type", "Content-Length", "Content-Encoding", "Transfer-Encoding"});
+  }
+  if (!sameOrigin(previous.url, target)) {
+    removeHeaders(next.headers, {"Authorization", "Cookie", "Proxy-Authorization", "WWW-Authenticate"});
+  }
+  next.url = std::move(target);
+  return next;
+}
+
+std::uint64_t secondsSinceEpoch() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch()).count();
+  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+}  // namespace
+
+std::string trimUnicodeWhiteSpace(const std::string& text) {
+  return QString::fromStdString(text).trimmed().toStdString();
+}
+
+Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
+                         HttpCancelRegistry& registry) {
+  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
+  auto token = std::make_shared<CancelToken>();
+  registry.registerToken(requestId, token);
+  Registration registration{registry, requestId};
+
+  Result<PreparedRequest> prepared = prepareRequest(payload);
+  if (!prepared) return fail(prepared.error());
+  if (token->triggered()) return fail(kRequestCancelled);
+
+  // A total limit of 0 counts as 1 ms; very large limits are capped far beyond any real use.
+  const std::uint64_t totalMs = std::clamp<std::uint64_t>(payload.timeoutMs, 1, std::uint64_t{1} << 40);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point deadline = start + std::chrono::milliseconds(totalMs);
+
+  ExchangeSession session(token);
+  BodySink sink;
+  PreparedRequest current = std::move(*prepared);
+  HopOutcome outcome;
+  for (int redirects = 0;; ++redirects) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      return fail("error sending request for url (" + current.url.href() + "): operation timed out");
+    }
+    outcome = session.runHop(current, {static_cast<std::uint64_t>(left), payload.verifyTls, payload.followRedirects}, sink);
+    if (outcome.kind == HopOutcome::Kind::Cancelled) return fail(kRequestCancelled);
+    if (outcome.kind == HopOutcome::Kind::Failed) return fail(outcome.error);
+    if (outcome.kind == HopOutcome::Kind::Completed) break;
+    if (redirects == kMaxRedirects) {
+      return fail("error following redirect for url (" + current.url.href() + "): too many redirects");
+    }
+    current = redirectedRequest(current, outcome.head.status(), std::move(outcome.redirectTarget));
+  }
+
+  const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(outcome.headTime - start).count();
+  const std::string* contentTypeField = outcome.head.find("content-type");
+  const std::string contentType =
+      contentTypeField && isVisibleAscii(*contentTypeField) ? *contentTypeField : std::string();
+
+  std::optional<BodyResult> body = sink.finish(contentType);
+  if (!body) return fail(sink.error());
+
+  Json headers = Json::array();
+  for (auto& [name, value] : outcome.head.groupedFields()) headers.push_back(Json::array({name, value}));
+
+  Json record = Json::object();
+  record["status"] = static_cast<std::uint16_t>(outcome.head.status());
+  record["statusText"] = standardReasonPhrase(outcome.head.status());
+  record["headers"] = std::move(headers);
+  record["body"] = std::move(body->encoded.body);
+  record["bodyEncoding"] = body->encoded.bodyEncoding;
+  record["bodyBytes"] = body->bodyBytes;
+  record["bodyTruncated"] = body->truncated;
+  if (body->spillPath) record["bodySpillPath"] = *body->spillPath;
+  record["latencyMs"] = static_cast<std::uint64_t>(std::max<long long>(latency, 0));
+  record["timestamp"] = std::to_string(secondsSinceEpoch());
+  record["contentType"] = contentType;
+  record["finalUrl"] = current.url.href();
+  return record;
+}
+
+Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry) {
+  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
+  if (CancelTokenPtr token = registry.take(requestId)) token->trigger();
+  return {};
+}
+
+}  // namespace vexlo::host::http

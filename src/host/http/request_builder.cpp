@@ -1,0 +1,189 @@
+// Request preparation: method and header checks, URL parsing, raw/urlencoded/multipart bodies.
+#include "host/http/request_builder.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/url/percent_encoding.h"
+#include "host/http/body_encoding.h"
+#include "host/http/mime_types.h"
+#include "host/http/spill_store.h"
+
+namespace vexlo::host::http {
+
+namespace {
+
+bool hasHeader(const std::vector<HeaderPair>& headers, const std::string& name) {
+  for (const HeaderPair& header : headers) {
+    if (equalsIgnoringAsciiCase(header.first, name)) return true;
+  }
+  return false;
+}
+
+bool isBlank(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+  }
+  return true;
+}
+
+// Quoted-string content of a part name or file name: the characters that would end the quoted
+// string or the header line are percent-encoded, as browsers do.
+std::string escapeMultipartName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '"') {
+      out += "%22";
+    } else if (c == '\r') {
+      out += "%0D";
+    } else if (c == '\n') {
+      out += "%0A";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Result<std::string> readFileBytes(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return fail(systemErrorText(errno));
+  std::string bytes;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) return fail(systemErrorText(readError));
+  return bytes;
+}
+
+std::string fileNameOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.empty() || name == "." || name == ".." || !isValidUtf8(name)) return "file";
+  return name;
+}
+
+Result<void> buildMultipart(const std::vector<FormPart>& parts, PreparedRequest& request) {
+  const std::string boundary = newMultipartBoundary();
+  std::string body;
+  for (const FormPart& part : parts) {
+    body += "--" + boundary + "\r\n";
+    if (part.type == "file") {
+      if (!part.filePath) return fail("form-data file part '" + part.key + "' is missing filePath");
+      Result<std::string> bytes = readFileBytes(*part.filePath);
+      if (!bytes) return fail("Failed to read file " + *part.filePath + ": " + bytes.error());
+      const std::string fileName = fileNameOf(*part.filePath);
+      body += "Content-Disposition: form-data; name=\"" + escapeMultipartName(part.key) + "\"; filename=\"" +
+              escapeMultipartName(fileName) + "\"\r\n";
+      body += "Content-Type: " + mediaTypeForFileName(fileName) + "\r\n\r\n";
+      body += *bytes;
+    } else {
+      body += "Content-Disposition: form-data; name=\"" + escapeMultipartName(part.key) + "\"\r\n\r\n";
+      body += part.value;
+    }
+    body += "\r\n";
+  }
+  body += "--" + boundary + "--\r\n";
+  request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary);
+  request.hasBody = true;
+  request.body = std::move(body);
+  return {};
+}
+
+}  // namespace
+
+bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool isTokenChar(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
+    case '^': case '_': case '`': case '|': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isValidMethod(const std::string& method) {
+  if (method.empty()) return false;
+  for (unsigned char c : method) {
+    if (!isTokenChar(c)) return false;
+  }
+  return true;
+}
+
+bool isValidHeaderName(const std::string& name) { return isValidMethod(name); }
+
+bool isValidHeaderValue(const std::string& value) {
+  for (unsigned char c : value) {
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string newMultipartBoundary() {
+  char text[4 * 17];
+  QRandomGenerator* random = QRandomGenerator::system();
+  std::snprintf(text, sizeof text, "%016llx-%016llx-%016llx-%016llx",
+                static_cast<unsigned long long>(random->generate64()),
+                static_cast<unsigned long long>(random->generate64()),
+                static_cast<unsigned long long>(random->generate64()),
+                static_cast<unsigned long long>(random->generate64()));
+  return text;
+}
+
+Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload) {
+  PreparedRequest request;
+  if (!isValidMethod(payload.method)) return fail("Unsupported method: " + payload.method);
+  request.method = payload.method;
+
+  Result<url::Url> parsed = url::parse(payload.url);
+  if (!parsed || !parsed->hasHost() || parsed->host.empty()) return fail("builder error: relative URL without a base");
+  if (parsed->scheme != "http" && parsed->scheme != "https") {
+    return fail("builder error for url (" + parsed->href() + "): URL scheme is not allowed");
+  }
+  request.url = std::move(*parsed);
+
+  for (const HeaderPair& header : payload.headers) {
+    if (isBlank(header.first)) continue;
+    if (!isValidHeaderName(header.first)) return fail("builder error: invalid HTTP header name");
+    if (!isValidHeaderValue(header.second)) return fail("builder error: failed to parse header value");
+    request.headers.push_back(header);
+  }
+
+  if (payload.bodyMode == "raw") {
+    request.hasBody = true;
+    request.body = payload.rawBody.value_or(std::string());
+  } else if (payload.bodyMode == "urlencoded") {
+    request.hasBody = true;
+    request.body = url::serializeFormUrlencoded(payload.urlencoded.value_or(std::vector<HeaderPair>{}));
+    if (!hasHeader(request.headers, "Content-Type")) {
+      request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    }
+  } else if (payload.bodyMode == "form-data") {
+    if (Result<void> built = buildMultipart(payload.formData.value_or(std::vector<FormPart>{}), request); !built) {
+      return fail(built.error());
+    }
+  }
+
+  if (!hasHeader(request.headers, "User-Agent")) request.headers.emplace_back("User-Agent", kDefaultUserAgent);
+  if (!hasHeader(request.headers, "Accept")) request.headers.emplace_back("Accept", "*/*");
+  return request;
+}
+
+}  // namespace vexlo::host::http

@@ -1,0 +1,37 @@
+// Turns an HttpRequestPayload into the exact request to send: method, URL, headers, body.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "core/url/url.h"
+#include "host/http/http_payload.h"
+
+namespace vexlo::host::http {
+
+constexpr const char* kDefaultUserAgent = "ZANTRO-API-Client/0.1";
+
+struct PreparedRequest {
+  std::string method;
+  url::Url url;
+  std::vector<HeaderPair> headers;  // in sending order, defaults included
+  bool hasBody = false;
+  std::string body;
+};
+
+// RFC 9110 token characters.
+bool isTokenChar(unsigned char c);
+bool isValidMethod(const std::string& method);
+bool isValidHeaderName(const std::string& name);
+bool isValidHeaderValue(const std::string& value);
+bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b);
+
+// "four random 64-bit numbers as 16 lower-case hex digits, joined by '-'".
+std::string newMultipartBoundary();
+
+// Checks and assembles the request. Fails with the engine's request-side texts ("Unsupported
+// method: …", "builder error…", file-part texts); nothing is sent before this succeeds.
+Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload);
+
+}  // namespace vexlo::host::http
