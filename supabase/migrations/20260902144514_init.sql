@@ -129,7 +129,7 @@ language plpgsql set search_path = '' as $$
 begin
   if tg_op = 'INSERT' then
     new.updated_at := clock_timestamp();
-    new.created_by := coalesce(new.created_by, auth.uid());
+    new.created_by := coalesce(auth.uid(), new.created_by);
   else
     new.updated_at := greatest(clock_timestamp(), old.updated_at + interval '1 microsecond');
     new.created_by := old.created_by;
@@ -269,6 +269,9 @@ create policy profiles_read on public.profiles for select to authenticated
   using (id = (select auth.uid()) or public.shares_workspace_with(id));
 create policy profiles_update_own on public.profiles for update to authenticated
   using (id = (select auth.uid())) with check (id = (select auth.uid()));
+-- The e-mail shown to teammates mirrors the account's address; only the name and avatar are the user's to edit.
+revoke insert, update, delete on public.profiles from anon, authenticated;
+grant update (display_name, avatar_url) on public.profiles to authenticated;
 
 -- Workspaces are created and deleted through procedures; managers may rename shared ones.
 create policy workspaces_read on public.workspaces for select to authenticated
@@ -276,6 +279,9 @@ create policy workspaces_read on public.workspaces for select to authenticated
 create policy workspaces_rename on public.workspaces for update to authenticated
   using (not is_personal and public.is_workspace_manager(id))
   with check (not is_personal and public.is_workspace_manager(id));
+revoke insert, update, delete on public.workspaces from anon, authenticated;
+grant update (name) on public.workspaces to authenticated;
+revoke insert, update, delete on public.workspace_members from anon, authenticated;
 
 -- Members see their co-members; changes go through the member procedures.
 create policy workspace_members_read on public.workspace_members for select to authenticated
@@ -310,13 +316,23 @@ create policy requests_delete on public.requests for delete to authenticated
   using (public.can_edit_workspace(workspace_id));
 
 -- Environments: the owner always; teammates read those of their workspaces and editors may change them.
+-- An environment may only be attached to a workspace its writer can edit (viewers keep theirs local); an id the
+-- service does not know yet (a workspace that only exists on the device) is accepted as a plain label.
+create function public.may_attach_environment(ws uuid) returns boolean
+language sql stable security definer set search_path = '' as $$
+  select ws is null
+      or not exists (select 1 from public.workspaces w where w.id = ws)
+      or public.can_edit_workspace(ws)
+$$;
+
 create policy user_environments_read on public.user_environments for select to authenticated
   using (user_id = (select auth.uid()) or (workspace_id is not null and public.is_workspace_member(workspace_id)));
 create policy user_environments_insert on public.user_environments for insert to authenticated
-  with check (user_id = (select auth.uid()));
+  with check (user_id = (select auth.uid()) and public.may_attach_environment(workspace_id));
 create policy user_environments_update on public.user_environments for update to authenticated
   using (user_id = (select auth.uid()) or (workspace_id is not null and public.can_edit_workspace(workspace_id)))
-  with check (user_id = (select auth.uid()) or (workspace_id is not null and public.can_edit_workspace(workspace_id)));
+  with check ((user_id = (select auth.uid()) or (workspace_id is not null and public.can_edit_workspace(workspace_id)))
+              and public.may_attach_environment(workspace_id));
 create policy user_environments_delete on public.user_environments for delete to authenticated
   using (user_id = (select auth.uid()));
 
@@ -379,12 +395,13 @@ begin
     raise exception 'no access' using errcode = '42501';
   end if;
   return query
-    select m.user_id, m.role, p.display_name, p.email
+    select m.user_id, m.role, p.display_name, u.email::text
       from public.workspace_members m
       left join public.profiles p on p.id = m.user_id
+      left join auth.users u on u.id = m.user_id
      where m.workspace_id = ws_id
      order by case m.role when 'owner' then 0 when 'admin' then 1 when 'member' then 2 else 3 end,
-              lower(coalesce(p.display_name, p.email, '')), m.user_id;
+              lower(coalesce(p.display_name, u.email, '')), m.user_id;
 end $$;
 
 create function public.set_workspace_member_role(ws_id uuid, target_user uuid, new_role text) returns void

@@ -222,9 +222,10 @@ begin
     raise exception 'not allowed' using errcode = '42501';
   end if;
   return query
-    select a.user_id, p.email, p.display_name, a.granted_at
+    select a.user_id, u.email::text, p.display_name, a.granted_at
       from public.workspace_secret_access a
       left join public.profiles p on p.id = a.user_id
+      left join auth.users u on u.id = a.user_id
      where a.secret_id = target_secret_id
      order by a.granted_at, a.user_id;
 end $$;

@@ -168,3 +168,24 @@ test('member management: roles change, owner is protected, removal ends access',
   const keep = await rest(owner).rpc('delete_shared_workspace', { ws_id: personal.id });
   assert.ok(keep.json.message.includes('not allowed'));
 });
+
+test('columns that identify people and workspaces are not writable through the tables', async () => {
+  const owner = await signUp('owner');
+  const viewer = await signUp('viewer');
+  const wsId = await teamWith(owner, [[viewer, 'viewer']]);
+  const cases = [
+    [viewer, 'profiles', `id=eq.${viewer.id}`, { email: 'ceo@example.test' }],
+    [owner, 'workspaces', `id=eq.${wsId}`, { is_personal: true }],
+    [owner, 'workspace_members', `workspace_id=eq.${wsId}&user_id=eq.${viewer.id}`, { role: 'owner' }],
+  ];
+  for (const [who, table, filter, patch] of cases) {
+    const r = await rest(who).patch(`${table}?${filter}`, patch);
+    assert.deepEqual([table, r.status, r.json?.code], [table, 403, '42501']);
+  }
+  const renamed = await rest(viewer).patch(`profiles?id=eq.${viewer.id}&select=display_name`, { display_name: 'V' }, { Prefer: 'return=representation' });
+  assert.deepEqual(renamed.json, [{ display_name: 'V' }]);
+  const env = await rest(viewer).post('user_environments', { id: crypto.randomUUID(), user_id: viewer.id, workspace_id: wsId, name: 'mine' });
+  assert.equal(env.status, 403, 'a viewer cannot share an environment into the team');
+  const local = await rest(viewer).post('user_environments', { id: crypto.randomUUID(), user_id: viewer.id, workspace_id: null, name: 'mine' });
+  assert.equal(local.status, 201);
+});
