@@ -82,6 +82,8 @@ test('embedded resources, filters, ordering and single-object answers', async ()
   const negated = await rest(owner).get(`workspace_members?select=role&workspace_id=eq.${wsId}&role=not.eq.owner`);
   assert.deepEqual(negated.json, [{ role: 'viewer' }]);
 
+  const owners = await rest(owner).rpc('list_workspace_members?select=user_id&role=in.(owner,admin)', { ws_id: wsId });
+  assert.deepEqual(owners.json, [{ user_id: owner.id }], 'set-returning procedures take select and filters');
   const single = await rest(owner).get(`workspaces?select=id&id=eq.${wsId}`, { Accept: 'application/vnd.pgrst.object+json' });
   assert.deepEqual(single.json, { id: wsId });
   const none = await rest(owner).get(`workspaces?select=id&id=eq.${crypto.randomUUID()}`, { Accept: 'application/vnd.pgrst.object+json' });

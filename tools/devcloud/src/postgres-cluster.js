@@ -5,7 +5,18 @@ import os from 'node:os';
 import path from 'node:path';
 import net from 'node:net';
 
-export const PG_BIN = process.env.DEVCLOUD_PG_BIN || '/usr/lib/postgresql/15/bin';
+// PostgreSQL 15 as on Debian 12; another installed major version is used when 15 is absent.
+function findServerBin() {
+  if (process.env.DEVCLOUD_PG_BIN) return process.env.DEVCLOUD_PG_BIN;
+  const preferred = '/usr/lib/postgresql/15/bin';
+  if (fs.existsSync(path.join(preferred, 'initdb'))) return preferred;
+  const root = '/usr/lib/postgresql';
+  const versions = fs.existsSync(root) ? fs.readdirSync(root).filter((v) => /^\d+$/.test(v)).sort((a, b) => b - a) : [];
+  const found = versions.map((v) => path.join(root, v, 'bin')).find((d) => fs.existsSync(path.join(d, 'initdb')));
+  return found || preferred;
+}
+
+export const PG_BIN = findServerBin();
 
 export function freePort() {
   return new Promise((resolve, reject) => {

@@ -1,6 +1,6 @@
 // The REST service under /rest/v1: authenticates the caller, then runs the table or RPC request in a
 // transaction as the caller's database role with its claims, so row-level security decides what is visible.
-import { readBody, sendJson } from '../http-util.js';
+import { HttpError, readBody, sendJson } from '../http-util.js';
 import { withRole } from '../database.js';
 import { RestError, restErrorFromPg, sendRestError } from './errors.js';
 import { deleteRows, insertRows, readTable, updateRows } from './tables.js';
@@ -66,7 +66,7 @@ export async function handleRest(req, res, url, subpath, ctx) {
       sendJson(res, result.status, result.body, result.headers);
     }
   } catch (e) {
-    const err = e.status && e.code && !(e instanceof RestError) && e.body ? e : restErrorFromPg(e, role);
+    const err = e instanceof HttpError ? new RestError(e.status, 'PGRST102', e.message) : restErrorFromPg(e, role);
     if (err.status >= 500) process.stderr.write(`[devcloud] rest error: ${e.stack || e.message}\n`);
     sendRestError(res, err, { head });
   }

@@ -87,10 +87,7 @@ export async function runCall(db, prepared, url, headers, method) {
         if (!pseudo.columns.has(s.name)) throw new RestError(400, '42703', `column ${fn.name}.${s.name} does not exist`);
         return `_t0.${ident(s.name)} as ${ident(s.alias)}`;
       });
-    const filters = q.filters.map((f) => ({ ...f }));
-    for (const f of filters) if (pseudo.columns.has(f.column)) pseudo.columns.get(f.column).type = 'text';
-    const where = whereClause(pseudo, '_t0', filters.map((f) => ({ ...f, column: f.column })), params)
-      .replace(/(_t0\."[^"]+")/g, '$1::text');
+    const where = whereClause(pseudo, '_t0', q.filters, params, { asText: true });
     sql = `select coalesce(json_agg(_r), '[]'::json)::text as body, count(*) as n from (
       select ${cols.join(', ')} from ${call} _t0 ${where} ${orderClause(pseudo, '_t0', q.order)} ${pageClause(q, params)}) _r`;
   } else {

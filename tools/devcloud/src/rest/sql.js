@@ -93,10 +93,11 @@ export function projection(cache, table, alias, select, params, depth = 0) {
   return { columns: out, innerConds };
 }
 
-export function whereClause(table, alias, filters, params) {
+// With asText, columns are compared as text (result rows of functions, whose column types are not cataloged).
+export function whereClause(table, alias, filters, params, { asText = false } = {}) {
   const conds = filters.map((f) => {
     const col = columnOf(table, f.column);
-    const ref = `${alias}.${ident(col.name)}`;
+    const ref = asText ? `${alias}.${ident(col.name)}::text` : `${alias}.${ident(col.name)}`;
     let cond;
     switch (f.op) {
       case 'eq': cond = `${ref} = ${params.add(f.value)}`; break;
@@ -107,7 +108,7 @@ export function whereClause(table, alias, filters, params) {
       case 'lte': cond = `${ref} <= ${params.add(f.value)}`; break;
       case 'like': cond = `${ref}::text like ${params.add(f.value.replace(/\*/g, '%'))}`; break;
       case 'ilike': cond = `${ref}::text ilike ${params.add(f.value.replace(/\*/g, '%'))}`; break;
-      case 'in': cond = `${ref} = any(${params.add(f.value)}::${col.type}[])`; break;
+      case 'in': cond = `${ref} = any(${params.add(f.value)}::${asText ? 'text' : col.type}[])`; break;
       case 'is': {
         const v = f.value.toLowerCase();
         cond = v === 'not_null' ? `${ref} is not null` : `${ref} is ${v}`;
