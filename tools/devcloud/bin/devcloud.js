@@ -6,12 +6,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-const USAGE = `usage: devcloud start|stop|serve [--state-dir DIR] [--port N] [--no-autoconfirm]
+const USAGE = `usage: devcloud start|stop|serve [--state-dir DIR (default build/devcloud)] [--port N] [--no-autoconfirm]
        [--confirm-domains a.test,b.test] [--jwt-expiry SECONDS]`;
 
 function parseArgs(argv) {
   const [command, ...rest] = argv;
-  const opts = { stateDir: path.resolve('devcloud-state') };
+  const opts = { stateDir: path.resolve(HERE, '..', '..', '..', 'build', 'devcloud') };
   for (let i = 0; i < rest.length; i += 1) {
     const a = rest[i];
     const value = () => {

@@ -11,6 +11,9 @@ pg.types.setTypeParser(20, (v) => v);
 
 export const API_ROLES = new Set(['anon', 'authenticated', 'service_role']);
 
+// Role settings a login would apply; SET ROLE does not, so each request applies them (as the REST layer does).
+const ROLE_STATEMENT_TIMEOUT = { anon: '3s', authenticated: '8s', service_role: '0' };
+
 export function createPool(conn) {
   return new pg.Pool({ ...conn, max: 20, idleTimeoutMillis: 30000 });
 }
@@ -62,9 +65,10 @@ export async function withRole(pool, { role, claims, method = 'GET', path: reqPa
               set_config('request.method', $5, true),
               set_config('request.path', $6, true),
               set_config('request.headers', $7, true),
-              set_config('request.cookies', '{}', true)`,
+              set_config('request.cookies', '{}', true),
+              set_config('statement_timeout', $8, true)`,
       [role, JSON.stringify({ ...claims, role }), claims.sub ?? '', claims.email ?? '', method, reqPath,
-        JSON.stringify(headers)]);
+        JSON.stringify(headers), ROLE_STATEMENT_TIMEOUT[role]]);
     const result = await fn(client);
     await client.query('commit');
     ok = true;

@@ -81,7 +81,7 @@ export async function serve(options) {
   const applied = await applyMigrations(pool, path.join(supabaseDir, 'migrations'));
   log(`applied ${applied.length} migrations`);
   await installChangeCapture(pool);
-  await configureSecretsKey(pool, crypto.randomBytes(32).toString('base64url'));
+  await configureSecretsKey(pool, process.env.DEVCLOUD_SECRETS_KEY || crypto.randomBytes(32).toString('base64url'));
 
   const cache = new SchemaCache(pool);
   await cache.reload();
