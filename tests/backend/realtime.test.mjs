@@ -2,7 +2,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
-import { RealtimeClient, collectionRow, env, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+import { RealtimeClient, collectionRow, env, rest, signToken, signUp, teamWith } from './lib/devcloud-client.mjs';
 
 const clients = [];
 function client() {
@@ -104,6 +104,12 @@ test('a table outside the publication gets the subscription error; bad tokens ar
   const bad = await rt.join('bad-token', [], `${user.token.slice(0, -3)}abc`);
   assert.equal(bad.reply.payload.status, 'error');
   assert.match(bad.reply.payload.response.reason, /^InvalidJWTToken: /);
+
+  const now = Math.floor(Date.now() / 1000);
+  const expired = await rt.join('expired-token', [], signToken({ sub: user.id, role: 'authenticated', exp: now - 42 }));
+  assert.match(expired.reply.payload.response.reason, /^InvalidJWTToken: Token has expired \d+ seconds ago$/);
+  const noRole = await rt.join('no-role', [], signToken({ sub: user.id, exp: now + 60 }));
+  assert.equal(noRole.reply.payload.response.reason, 'InvalidJWTToken: Fields `role` and `exp` are required in JWT');
 
   const refused = new RealtimeClient('not-a-jwt');
   await assert.rejects(refused.opened, /401/);

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
-import { collectionRow, personalWorkspace, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+import { collectionRow, personalWorkspace, rest, signToken, signUp, teamWith } from './lib/devcloud-client.mjs';
 
 const UPSERT = { Prefer: 'resolution=merge-duplicates,return=representation' };
 
@@ -108,8 +108,14 @@ test('REST error shapes for bad columns, tables, values and functions', async ()
     if (message) assert.equal(r.json.message, message);
     assert.equal(r.headers.get('proxy-status'), `PostgREST; error=${code}`);
   }
-  const expired = await rest({ token: 'eyJhbGciOiJIUzI1NiJ9.eyJyb2xlIjoiYW5vbiJ9.bad' }).get('collections');
-  assert.deepEqual([expired.status, expired.json.code], [401, 'PGRST301']);
+  const forged = await rest({ token: 'eyJhbGciOiJIUzI1NiJ9.eyJyb2xlIjoiYW5vbiJ9.bad' }).get('collections');
+  assert.deepEqual([forged.status, forged.json.code], [401, 'PGRST301']);
+  const now = Math.floor(Date.now() / 1000);
+  const expired = await rest({ token: signToken({ sub: user.id, role: 'authenticated', iat: now - 7200, exp: now - 3600 }) }).get('collections');
+  assert.deepEqual([expired.status, expired.json.code, expired.json.message], [401, 'PGRST303', 'JWT expired']);
+  assert.match(expired.headers.get('www-authenticate'), /invalid_token/);
+  const anonWrite = await rest(null).post('collections', collectionRow(ws.id));
+  assert.deepEqual([anonWrite.status, anonWrite.json.code], [401, '42501']);
 });
 
 test('per-user tables: globals, environments shared with the team, history', async () => {

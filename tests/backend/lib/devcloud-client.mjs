@@ -135,3 +135,10 @@ export class RealtimeClient {
     this.ws.terminate();
   }
 }
+
+// Signs arbitrary claims with the run's JWT secret (to make expired or odd tokens on purpose).
+export function signToken(claims) {
+  const enc = (v) => Buffer.from(JSON.stringify(v)).toString('base64url');
+  const head = `${enc({ alg: 'HS256', typ: 'JWT' })}.${enc(claims)}`;
+  return `${head}.${crypto.createHmac('sha256', env.jwtSecret).update(head).digest('base64url')}`;
+}

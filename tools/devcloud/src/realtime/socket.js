@@ -31,7 +31,7 @@ export function createRealtime({ cfg, dispatcher, publishedTables, log }) {
       if (!key) throw Object.assign(new Error('API key is missing'), { kind: 'missing' });
       claims = validateRealtimeToken(key, cfg.jwtSecret);
     } catch (e) {
-      const text = e.kind === 'missing' ? 'API key is missing' : tokenErrorText(e);
+      const text = e.kind === 'missing' ? 'API key is missing' : (e.kind === 'expired' ? 'Token has expired' : e.message);
       const body = JSON.stringify({ error: text });
       socket.write(`HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\nConnection: close\r\n\r\n${body}`);
       socket.destroy();
