@@ -1,0 +1,215 @@
+// Mapping between database rows and records, and the cloud payloads built from records.
+#include "core/db/row_mapping.h"
+
+#include "core/records/record_json.h"
+#include "core/records/text_util.h"
+
+namespace vexlo::core::db {
+namespace {
+
+// A JSON column: absent, NULL or unparsable → discarded value (callers use their default).
+Json jsonColumn(const Row& row, std::string_view column) {
+  const SqlValue* v = row.find(column);
+  if (!v) return Json(Json::value_t::discarded);
+  if (const auto* s = std::get_if<std::string>(v)) return parseJsonText(*s);
+  return Json(Json::value_t::discarded);
+}
+
+OptString nullableText(const Row& row, std::string_view column) { return row.text(column); }
+
+Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
+
+}  // namespace
+
+std::vector<Variable> variablesFromColumn(const Row& row, std::string_view column) {
+  return variablesFromJson(jsonColumn(row, column));
+}
+
+Workspace workspaceFromRow(const Row& row) {
+  Workspace w;
+  w.id = row.textOr("id", "");
+  w.name = row.textOr("name", "");
+  w.isPersonal = row.integer("is_personal").value_or(0) != 0;
+  w.createdBy = nullableText(row, "created_by");
+  w.createdAt = row.textOr("created_at", "");
+  return w;
+}
+
+Collection collectionFromRow(const Row& row) {
+  Collection c;
+  c.id = row.textOr("id", "");
+  c.workspaceId = nullableText(row, "workspace_id");
+  c.ownerId = nullableText(row, "owner_id");
+  c.name = row.textOr("name", "");
+  c.description = row.textOr("description", "");
+  const Json auth = jsonColumn(row, "auth");
+  c.auth = auth.is_object() ? requestAuthFromJson(auth, "none") : authOfType("none");
+  c.variables = variablesFromColumn(row);
+  c.sortOrder = row.integer("sort_order").value_or(0);
+  c.favorite = row.integer("favorite").value_or(0) != 0;
+  c.createdBy = nullableText(row, "created_by");
+  c.updatedBy = nullableText(row, "updated_by");
+  c.createdAt = row.textOr("created_at", "");
+  c.updatedAt = row.textOr("updated_at", "");
+  c.deletedAt = nullableText(row, "deleted_at");
+  return c;
+}
+
+Folder folderFromRow(const Row& row) {
+  Folder f;
+  f.id = row.textOr("id", "");
+  f.workspaceId = nullableText(row, "workspace_id");
+  f.ownerId = nullableText(row, "owner_id");
+  f.collectionId = row.textOr("collection_id", "");
+  f.parentFolderId = nullableText(row, "parent_folder_id");
+  f.name = row.textOr("name", "");
+  f.sortOrder = row.integer("sort_order").value_or(0);
+  f.createdBy = nullableText(row, "created_by");
+  f.updatedBy = nullableText(row, "updated_by");
+  f.createdAt = row.textOr("created_at", "");
+  f.updatedAt = row.textOr("updated_at", "");
+  f.deletedAt = nullableText(row, "deleted_at");
+  return f;
+}
+
+Request requestFromRow(const Row& row) {
+  Request r;
+  r.id = row.textOr("id", "");
+  r.workspaceId = nullableText(row, "workspace_id");
+  r.ownerId = nullableText(row, "owner_id");
+  r.collectionId = row.textOr("collection_id", "");
+  r.folderId = nullableText(row, "folder_id");
+  r.name = row.textOr("name", "");
+  r.method = row.textOr("method", "");
+  r.url = row.textOr("url", "");
+  r.headers = keyValueRowsFromJson(jsonColumn(row, "headers"));
+  r.queryParams = keyValueRowsFromJson(jsonColumn(row, "query_params"));
+  const Json body = jsonColumn(row, "body");
+  if (body.is_object()) r.body = requestBodyFromJson(body);
+  const Json auth = jsonColumn(row, "auth");
+  if (auth.is_object()) r.auth = requestAuthFromJson(auth, "inherit");
+  const Json settings = jsonColumn(row, "settings");
+  if (settings.is_object()) r.settings = requestSettingsFromJson(settings);
+  // A missing scripts column reads as "{}".
+  const Json scripts = row.has("scripts") ? jsonColumn(row, "scripts") : Json::object();
+  if (scripts.is_object()) r.scripts = requestScriptsFromJson(scripts);
+  r.sortOrder = row.integer("sort_order").value_or(0);
+  r.createdBy = nullableText(row, "created_by");
+  r.updatedBy = nullableText(row, "updated_by");
+  r.createdAt = row.textOr("created_at", "");
+  r.updatedAt = row.textOr("updated_at", "");
+  r.deletedAt = nullableText(row, "deleted_at");
+  return r;
+}
+
+Environment environmentFromRow(const Row& row) {
+  Environment e;
+  e.id = row.textOr("id", "");
+  e.collectionId = row.textOr("collection_id", "");
+  e.name = row.textOr("name", "");
+  e.variables = variablesFromColumn(row);
+  e.isActive = row.integer("is_active").value_or(0) != 0;
+  e.cloudUserId = nullableText(row, "cloud_user_id");
+  e.createdAt = row.textOr("created_at", "");
+  e.updatedAt = row.textOr("updated_at", "");
+  return e;
+}
+
+HistoryEntry historyFromRow(const Row& row) {
+  HistoryEntry h;
+  h.id = row.textOr("id", "");
+  h.method = row.textOr("method", "");
+  h.url = row.textOr("url", "");
+  const Json request = jsonColumn(row, "request_json");
+  h.request = requestFromJson(request.is_object() ? request : Json::object());
+  const Json response = jsonColumn(row, "response_json");
+  h.response = responseRecordFromJson(response.is_object() ? response : Json::object());
+  h.createdAt = row.textOr("created_at", "");
+  return h;
+}
+
+Json collectionPayload(const Collection& c) {
+  return Json{{"id", c.id},
+              {"workspace_id", nullable(c.workspaceId)},
+              {"name", c.name},
+              {"description", c.description},
+              {"auth", toJson(c.auth)},
+              {"variables", toJson(blankSecretValues(c.variables))},
+              {"sort_order", c.sortOrder},
+              {"favorite", c.favorite ? 1 : 0},
+              {"created_by", nullable(c.createdBy)},
+              {"updated_by", nullable(c.updatedBy)},
+              {"created_at", c.createdAt},
+              {"deleted_at", nullable(c.deletedAt)}};
+}
+
+Json folderPayload(const Folder& f) {
+  return Json{{"id", f.id},
+              {"workspace_id", nullable(f.workspaceId)},
+              {"collection_id", f.collectionId},
+              {"parent_folder_id", nullable(f.parentFolderId)},
+              {"name", f.name},
+              {"sort_order", f.sortOrder},
+              {"created_by", nullable(f.createdBy)},
+              {"updated_by", nullable(f.updatedBy)},
+              {"created_at", f.createdAt},
+              {"deleted_at", nullable(f.deletedAt)}};
+}
+
+Json requestPayload(const Request& r) {
+  return Json{{"id", r.id},
+              {"workspace_id", nullable(r.workspaceId)},
+              {"collection_id", r.collectionId},
+              {"folder_id", nullable(r.folderId)},
+              {"name", r.name},
+              {"method", r.method},
+              {"url", r.url},
+              {"headers", toJson(r.headers)},
+              {"query_params", toJson(r.queryParams)},
+              {"body", toJson(r.body)},
+              {"auth", toJson(r.auth)},
+              {"settings", toJson(r.settings)},
+              {"scripts", toJson(r.scripts)},
+              {"sort_order", r.sortOrder},
+              {"created_by", nullable(r.createdBy)},
+              {"updated_by", nullable(r.updatedBy)},
+              {"created_at", r.createdAt},
+              {"deleted_at", nullable(r.deletedAt)}};
+}
+
+Json environmentPayload(const Environment& e, const std::optional<std::string>& userId,
+                        const std::optional<std::string>& workspaceId, const std::optional<std::string>& deletedAt) {
+  return Json{{"id", e.id},
+              {"user_id", nullable(e.cloudUserId ? e.cloudUserId : userId)},
+              {"collection_id", e.collectionId},
+              {"workspace_id", nullable(workspaceId)},
+              {"name", e.name},
+              {"variables", toJson(blankSecretValues(e.variables))},
+              {"is_active", e.isActive},
+              {"created_at", e.createdAt},
+              {"updated_at", e.updatedAt},
+              {"deleted_at", nullable(deletedAt)}};
+}
+
+Json cappedHistoryResponse(const ResponseRecord& response) {
+  ResponseRecord capped = response;
+  capped.bodySpillPath.reset();
+  if (capped.bodyTruncated || utf16Length(capped.body) > HISTORY_CLOUD_BODY_CHARS) {
+    capped.body = std::string(utf16Prefix(capped.body, HISTORY_CLOUD_BODY_CHARS));
+    capped.bodyTruncated = true;
+    capped.bodyBytes = static_cast<std::int64_t>(utf16Length(capped.body));
+  }
+  return toJson(capped);
+}
+
+Json historyPayload(const HistoryEntry& entry, const std::string& userId) {
+  return Json{{"id", entry.id},
+              {"user_id", userId},
+              {"method", entry.method},
+              {"url", entry.url},
+              {"request_json", toJson(entry.request)},
+              {"response_json", cappedHistoryResponse(entry.response)},
+              {"created_at", entry.createdAt}};
+}
+
+}  // namespace vexlo::core::db

@@ -1,0 +1,32 @@
+// The result of a full load and the two filters that pick the local-only or one workspace's content.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/records/records.h"
+
+namespace vexlo::core::db {
+
+struct Snapshot {
+  std::vector<Workspace> workspaces;
+  std::vector<Collection> collections;  // tombstoned ones excluded
+  std::vector<Folder> folders;
+  std::vector<Request> requests;
+  std::vector<Environment> environments;  // all
+  std::vector<HistoryEntry> history;      // newest first, at most HISTORY_LIMIT
+  std::vector<Variable> globals;
+};
+
+struct SnapshotContent {
+  std::vector<Collection> collections;
+  std::vector<Folder> folders;
+  std::vector<Request> requests;
+};
+
+// Collections without a workspace, and the folders and requests without one inside them.
+SnapshotContent filterLocalOnlySnapshot(const Snapshot& snapshot);
+// Collections of the workspace, and the folders and requests of that workspace inside them.
+SnapshotContent filterSnapshotForWorkspace(const Snapshot& snapshot, const std::string& workspaceId);
+
+}  // namespace vexlo::core::db

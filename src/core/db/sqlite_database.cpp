@@ -1,0 +1,214 @@
+// A small RAII wrapper over one SQLite connection: "?" parameters only, rows as column-keyed values.
+#include "core/db/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+namespace vexlo::core::db {
+
+const SqlValue* Row::find(std::string_view column) const {
+  const auto& names = *columns_;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == column) return &values_[i];
+  return nullptr;
+}
+
+bool Row::isNull(std::string_view column) const {
+  const SqlValue* v = find(column);
+  return !v || std::holds_alternative<std::monostate>(*v);
+}
+
+std::optional<std::string> Row::text(std::string_view column) const {
+  const SqlValue* v = find(column);
+  if (!v) return std::nullopt;
+  if (const auto* s = std::get_if<std::string>(v)) return *s;
+  if (const auto* i = std::get_if<std::int64_t>(v)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(v)) return std::to_string(*d);
+  return std::nullopt;
+}
+
+std::string Row::textOr(std::string_view column, std::string_view fallback) const {
+  auto t = text(column);
+  return t ? std::move(*t) : std::string(fallback);
+}
+
+std::optional<std::int64_t> Row::integer(std::string_view column) const {
+  const SqlValue* v = find(column);
+  if (!v) return std::nullopt;
+  if (const auto* i = std::get_if<std::int64_t>(v)) return *i;
+  if (const auto* d = std::get_if<double>(v)) {
+    if (!std::isfinite(*d)) return std::nullopt;
+    return static_cast<std::int64_t>(std::llround(*d));
+  }
+  if (const auto* s = std::get_if<std::string>(v)) {
+    std::int64_t out = 0;
+    const auto [ptr, ec] = std::from_chars(s->data(), s->data() + s->size(), out);
+    if (ec == std::errc() && ptr == s->data() + s->size()) return out;
+  }
+  return std::nullopt;
+}
+
+Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const bool memory = path == ":memory:";
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_close_v2(raw);
+    return fail("unable to open database file " + path + ": " + message);
+  }
+  std::unique_ptr<Database> db(new Database(raw, path, memory));
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 5000);
+  if (!memory) {
+    // Several windows share this file: readers must not block the writer.
+    auto wal = db->select("PRAGMA journal_mode=WAL");
+    if (!wal) return fail(wal.error());
+    if (auto sync = db->exec("PRAGMA synchronous=NORMAL"); !sync) return fail(sync.error());
+  }
+  return db;
+}
+
+Database::~Database() {
+  for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
+
+std::string Database::lastError() const { return sqlite3_errmsg(db_); }
+
+Result<sqlite3_stmt*> Database::prepare(std::string_view sql) {
+  std::string key(sql);
+  if (auto it = statements_.find(key); it != statements_.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size() + 1), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, &tail);
+  if (rc != SQLITE_OK) return fail(lastError());
+  if (!stmt) return fail("empty statement");
+  for (const char* p = tail; p && *p; ++p) {
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != ';') {
+      sqlite3_finalize(stmt);
+      return fail("only one statement may be run at a time");
+    }
+  }
+  statements_.emplace(std::move(key), stmt);
+  return stmt;
+}
+
+Result<void> Database::bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& values) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != static_cast<int>(values.size()))
+    return fail("statement expects " + std::to_string(expected) + " values, got " + std::to_string(values.size()));
+  for (int i = 0; i < expected; ++i) {
+    const SqlValue& v = values[static_cast<std::size_t>(i)];
+    int rc = SQLITE_OK;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      rc = sqlite3_bind_text64(stmt, i + 1, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
+    } else if (const auto* n = std::get_if<std::int64_t>(&v)) {
+      rc = sqlite3_bind_int64(stmt, i + 1, *n);
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      rc = sqlite3_bind_double(stmt, i + 1, *d);
+    } else {
+      rc = sqlite3_bind_null(stmt, i + 1);
+    }
+    if (rc != SQLITE_OK) return fail(lastError());
+  }
+  return {};
+}
+
+Result<ExecResult> Database::exec(std::string_view sql, const std::vector<SqlValue>& values) {
+  auto stmt = prepare(sql);
+  if (!stmt) return fail(stmt.error());
+  if (auto bound = bindAll(*stmt, values); !bound) return fail(bound.error());
+  int rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(*stmt);
+  sqlite3_reset(*stmt);
+  sqlite3_clear_bindings(*stmt);
+  if (rc != SQLITE_DONE) return fail(lastError());
+  return ExecResult{sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
+}
+
+Result<std::vector<Row>> Database::select(std::string_view sql, const std::vector<SqlValue>& values) {
+  auto prepared = prepare(sql);
+  if (!prepared) return fail(prepared.error());
+  sqlite3_stmt* stmt = *prepared;
+  if (auto bound = bindAll(stmt, values); !bound) return fail(bound.error());
+  const int count = sqlite3_column_count(stmt);
+  auto names = std::make_shared<std::vector<std::string>>();
+  names->reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    names->emplace_back(name ? name : "");
+  }
+  std::shared_ptr<const std::vector<std::string>> shared = names;
+  std::vector<Row> rows;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::vector<SqlValue> cells;
+    cells.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i))); break;
+        case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(stmt, i)); break;
+        case SQLITE_NULL: cells.emplace_back(); break;
+        default: {
+          const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+          const int size = sqlite3_column_bytes(stmt, i);
+          cells.emplace_back(std::string(data ? data : "", static_cast<std::size_t>(size)));
+        }
+      }
+    }
+    rows.emplace_back(shared, std::move(cells));
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) return fail(lastError());
+  return rows;
+}
+
+Result<void> Database::run(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error ? error : lastError();
+    sqlite3_free(error);
+    return fail(message);
+  }
+  return {};
+}
+
+Result<void> Database::withTransaction(const std::function<Result<void>()>& body) {
+  const int level = depth_;
+  const std::string savepoint = "vexlo_sp" + std::to_string(level);
+  if (auto begun = run(level == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).c_str()); !begun)
+    return begun;
+  ++depth_;
+  Result<void> outcome = fail("transaction body did not finish");
+  try {
+    outcome = body();
+  } catch (const std::exception& e) {
+    outcome = fail(e.what());
+  }
+  --depth_;
+  if (outcome) {
+    auto committed = run(level == 0 ? "COMMIT" : ("RELEASE " + savepoint).c_str());
+    if (committed) return committed;
+    outcome = committed;
+  }
+  if (level == 0) {
+    (void)run("ROLLBACK");
+  } else {
+    (void)run(("ROLLBACK TO " + savepoint).c_str());
+    (void)run(("RELEASE " + savepoint).c_str());
+  }
+  return outcome;
+}
+
+}  // namespace vexlo::core::db

@@ -1,0 +1,186 @@
+// The SQLite wrapper and the schema: parameters, transactions, WAL sharing, migrations of older files.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/db/repository.h"
+#include "core/db/schema.h"
+#include "core/db/sqlite_database.h"
+
+using namespace vexlo::core;
+using namespace vexlo::core::db;
+
+namespace {
+
+std::unique_ptr<Database> openFile(const QTemporaryDir& dir) {
+  auto db = Database::open(dir.filePath(QStringLiteral("zantro.db")).toStdString());
+  EXPECT_TRUE(db.ok()) << (db.ok() ? "" : db.error());
+  return db.ok() ? std::move(*db) : nullptr;
+}
+
+std::vector<std::string> columnsOf(Database& db, const std::string& table) {
+  std::vector<std::string> out;
+  const auto rows = db.select("SELECT name FROM pragma_table_info(?)", {table});
+  for (const Row& row : *rows) out.push_back(*row.text("name"));
+  return out;
+}
+
+}  // namespace
+
+TEST(Database, ValuesOnlyThroughParametersAndOneStatementAtATime) {
+  auto db = Database::openInMemory();
+  ASSERT_TRUE(db.ok());
+  ASSERT_TRUE((*db)->exec("CREATE TABLE t (id TEXT PRIMARY KEY, n INTEGER, r REAL)").ok());
+  const std::string hostile = "x'); DROP TABLE t; --";
+  ASSERT_TRUE((*db)->exec("INSERT INTO t (id, n, r) VALUES (?, ?, ?)", {hostile, std::int64_t{7}, 1.5}).ok());
+  auto rows = (*db)->select("SELECT * FROM t WHERE id = ?", {hostile});
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].integer("n"), 7);
+  EXPECT_EQ((*rows)[0].integer("r"), 2);  // REAL rounds
+  EXPECT_FALSE((*rows)[0].has("missing"));
+  EXPECT_TRUE((*rows)[0].isNull("missing"));
+
+  EXPECT_FALSE((*db)->exec("DELETE FROM t; DROP TABLE t").ok());
+  EXPECT_FALSE((*db)->exec("INSERT INTO t (id) VALUES (?)", {}).ok());  // value count must match
+  EXPECT_EQ((*db)->select("SELECT count(*) AS c FROM t")->front().integer("c"), 1);
+}
+
+TEST(Database, FailedTransactionLeavesNothingBehindAndNests) {
+  auto db = Database::openInMemory();
+  ASSERT_TRUE(db.ok());
+  Database& d = **db;
+  ASSERT_TRUE(d.exec("CREATE TABLE t (id TEXT PRIMARY KEY)").ok());
+  auto failed = d.withTransaction([&]() -> vexlo::Result<void> {
+    EXPECT_TRUE(d.exec("INSERT INTO t (id) VALUES (?)", {"a"}).ok());
+    return vexlo::fail("boom");
+  });
+  EXPECT_EQ(failed.error(), "boom");
+  auto thrown = d.withTransaction([&]() -> vexlo::Result<void> {
+    (void)d.exec("INSERT INTO t (id) VALUES (?)", {"b"});
+    throw std::runtime_error("thrown");
+  });
+  EXPECT_EQ(thrown.error(), "thrown");
+  auto nested = d.withTransaction([&]() -> vexlo::Result<void> {
+    EXPECT_TRUE(d.exec("INSERT INTO t (id) VALUES (?)", {"outer"}).ok());
+    EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+                    (void)d.exec("INSERT INTO t (id) VALUES (?)", {"inner"});
+                    return vexlo::fail("inner failed");
+                  }).ok());
+    return {};
+  });
+  EXPECT_TRUE(nested.ok());
+  std::vector<std::string> ids;
+  const auto rows = d.select("SELECT id FROM t ORDER BY id");
+  for (const Row& r : *rows) ids.push_back(*r.text("id"));
+  EXPECT_EQ(ids, std::vector<std::string>{"outer"});
+  EXPECT_EQ(d.transactionDepth(), 0);
+}
+
+TEST(Database, FileUsesWalAndTwoConnectionsSeeEachOthersWrites) {
+  QTemporaryDir dir;
+  auto a = openFile(dir);
+  auto b = openFile(dir);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(*a->select("PRAGMA journal_mode")->front().text("journal_mode"), "wal");
+  ASSERT_TRUE(prepareDatabase(*a).ok());
+  ASSERT_TRUE(prepareDatabase(*b).ok());
+  ASSERT_TRUE(a->exec("INSERT INTO meta (key, value) VALUES (?, ?)", {"k", "v"}).ok());
+  EXPECT_EQ(b->select("SELECT value FROM meta WHERE key = ?", {"k"})->size(), 1u);
+  // A reader in the middle of a transaction does not stop the other window's writer.
+  ASSERT_TRUE(b->exec("BEGIN").ok());
+  ASSERT_TRUE(b->select("SELECT * FROM meta").ok());
+  EXPECT_TRUE(a->exec("INSERT INTO meta (key, value) VALUES (?, ?)", {"k2", "v"}).ok());
+  ASSERT_TRUE(b->exec("COMMIT").ok());
+}
+
+TEST(Schema, FreshDatabaseHasEveryTableAndColumnAndOneGlobalsRow) {
+  auto db = Database::openInMemory();
+  ASSERT_TRUE(db.ok());
+  ASSERT_TRUE(prepareDatabase(**db).ok());
+  EXPECT_EQ(columnsOf(**db, "requests").size(), 20u);
+  EXPECT_EQ(columnsOf(**db, "collections").size(), 14u);
+  EXPECT_EQ(columnsOf(**db, "sync_queue").back(), "last_error");
+  auto globals = (*db)->select("SELECT * FROM globals");
+  ASSERT_EQ(globals->size(), 1u);
+  EXPECT_EQ(globals->front().text("id"), "default");
+  EXPECT_EQ(globals->front().text("variables"), "[]");
+}
+
+TEST(Schema, PreparingACompleteDatabaseTwiceChangesNothing) {
+  QTemporaryDir dir;
+  auto db = openFile(dir);
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(prepareDatabase(*db).ok());
+  ASSERT_TRUE(db->exec("UPDATE globals SET variables = ? WHERE id = ?",
+                       {R"([{"id":"v","key":"k","value":"1","secret":false,"enabled":true}])", "default"})
+                  .ok());
+  const auto schemaBefore = db->select("SELECT sql FROM sqlite_master ORDER BY name");
+  ASSERT_TRUE(prepareDatabase(*db).ok());
+  ASSERT_TRUE(prepareDatabase(*db).ok());
+  const auto schemaAfter = db->select("SELECT sql FROM sqlite_master ORDER BY name");
+  ASSERT_EQ(schemaBefore->size(), schemaAfter->size());
+  for (std::size_t i = 0; i < schemaBefore->size(); ++i)
+    EXPECT_EQ((*schemaBefore)[i].text("sql"), (*schemaAfter)[i].text("sql"));
+  auto globals = db->select("SELECT variables FROM globals");
+  ASSERT_EQ(globals->size(), 1u);
+  EXPECT_NE(globals->front().text("variables"), "[]");  // an existing globals row keeps its variables
+}
+
+// A file made before scripts, favourites, queue errors and cloud owners existed.
+TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
+  QTemporaryDir dir;
+  {
+    auto old = openFile(dir);
+    ASSERT_TRUE(old);
+    for (const char* sql :
+         {"CREATE TABLE requests (id TEXT PRIMARY KEY, workspace_id TEXT, owner_id TEXT, collection_id TEXT NOT NULL, "
+          "folder_id TEXT, name TEXT NOT NULL, method TEXT NOT NULL, url TEXT NOT NULL DEFAULT '', headers TEXT NOT "
+          "NULL, query_params TEXT NOT NULL, body TEXT NOT NULL, auth TEXT NOT NULL, settings TEXT NOT NULL, "
+          "sort_order INTEGER NOT NULL DEFAULT 0, created_by TEXT, updated_by TEXT, created_at TEXT NOT NULL, "
+          "updated_at TEXT NOT NULL, deleted_at TEXT)",
+          "CREATE TABLE collections (id TEXT PRIMARY KEY, workspace_id TEXT, owner_id TEXT, name TEXT NOT NULL, "
+          "description TEXT NOT NULL DEFAULT '', auth TEXT NOT NULL, variables TEXT NOT NULL, sort_order INTEGER NOT "
+          "NULL DEFAULT 0, created_by TEXT, updated_by TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, "
+          "deleted_at TEXT)",
+          "CREATE TABLE environments (id TEXT PRIMARY KEY, collection_id TEXT NOT NULL, name TEXT NOT NULL, variables "
+          "TEXT NOT NULL, is_active INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)",
+          "CREATE TABLE sync_queue (id TEXT PRIMARY KEY, table_name TEXT NOT NULL, row_id TEXT NOT NULL, operation "
+          "TEXT NOT NULL, payload TEXT, updated_at TEXT NOT NULL, created_at TEXT NOT NULL)",
+          "INSERT INTO requests (id, collection_id, name, method, headers, query_params, body, auth, settings, "
+          "created_at, updated_at) VALUES ('r1', 'c1', 'Old', 'GET', '[]', '[]', '{}', '{}', '{}', 't', 't')",
+          "INSERT INTO collections (id, name, auth, variables, created_at, updated_at) VALUES ('c1', 'C', '{}', '[]', "
+          "'t', 't')",
+          "INSERT INTO environments (id, collection_id, name, variables, created_at, updated_at) VALUES ('e1', 'c1', "
+          "'E', '[]', 't', 't')"})
+      ASSERT_TRUE(old->exec(sql).ok()) << sql;
+  }
+  auto repo = Repository::forFile(dir.filePath(QStringLiteral("zantro.db")).toStdString());
+  auto snapshot = repo->loadSnapshot();
+  ASSERT_TRUE(snapshot.ok()) << snapshot.error();
+  Database& db = **repo->getDb();
+  EXPECT_EQ(db.select("SELECT scripts FROM requests WHERE id = ?", {"r1"})->front().text("scripts"), "{}");
+  EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
+  EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
+  EXPECT_EQ(columnsOf(db, "environments").back(), "cloud_user_id");
+  ASSERT_EQ(snapshot->requests.size(), 1u);
+  EXPECT_EQ(snapshot->requests[0].scripts, RequestScripts{});
+  ASSERT_EQ(snapshot->environments.size(), 1u);
+  EXPECT_FALSE(snapshot->environments[0].cloudUserId);
+  EXPECT_EQ(snapshot->globals.size(), 0u);
+}
+
+TEST(Schema, UnopenableFileIsAnErrorThatAStartupLoadCanShow) {
+  QTemporaryDir dir;
+  auto repo = Repository::forFile(dir.filePath(QStringLiteral("missing/dir/zantro.db")).toStdString());
+  auto snapshot = repo->loadSnapshot();
+  ASSERT_FALSE(snapshot.ok());
+  EXPECT_FALSE(snapshot.error().empty());
+}
+
+TEST(Schema, ConnectionStringNamesTheFileInTheConfigurationDirectory) {
+  auto repo = Repository::forConnection();
+  EXPECT_FALSE(repo->isMemoryDb());
+  EXPECT_TRUE(QString::fromStdString(repo->path()).endsWith(QStringLiteral("com.zantro.vexlo/zantro.db")));
+  EXPECT_TRUE(Repository::inMemory()->isMemoryDb());
+}

@@ -1,0 +1,199 @@
+// The repository: row mapping, loading, history limit, tombstones, environments, ephemeral mode.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "core/db/row_mapping.h"
+#include "core/records/record_json.h"
+#include "data_test_support.h"
+
+using namespace vexlo::core;
+using vexlo::Json;
+using namespace vexlo::core::db;
+using vexlo::core::testdata::makeCollection;
+using vexlo::core::testdata::makeFolder;
+using vexlo::core::testdata::makeRequest;
+using vexlo::core::testdata::RepositoryFixture;
+
+namespace {
+
+class RepositoryTest : public RepositoryFixture {};
+
+}  // namespace
+
+TEST_F(RepositoryTest, RecordsRoundTripThroughRows) {
+  Collection c = makeCollection("c1");
+  c.favorite = true;
+  c.sortOrder = 3;
+  c.auth = authOfType("bearer");
+  c.auth.bearerToken = "{{token}}";
+  c.variables = {Variable{"v1", "base", "https://x", false, true}};
+  Folder f = makeFolder("f1", "c1");
+  f.parentFolderId = "f0";
+  Request r = makeRequest("r1", "c1");
+  r.folderId = "f1";
+  r.body.mode = "raw";
+  r.body.raw = "{\"a\": \"\u00e9\"}";
+  r.scripts.preRequest = "pm.environment.set('a', 1)";
+  Workspace w{"w1", "Personal", true, std::nullopt, "2024-01-01T00:00:00.000Z"};
+  ASSERT_TRUE(repo_->upsertCollection(c).ok());
+  ASSERT_TRUE(repo_->upsertFolder(f).ok());
+  ASSERT_TRUE(repo_->upsertRequest(r).ok());
+  ASSERT_TRUE(repo_->upsertWorkspace(w).ok());
+
+  auto s = repo_->loadSnapshot();
+  ASSERT_TRUE(s.ok());
+  ASSERT_EQ(s->collections.size(), 1u);
+  EXPECT_EQ(s->collections[0], c);
+  EXPECT_EQ(s->folders.at(0), f);
+  EXPECT_EQ(s->requests.at(0), r);
+  EXPECT_EQ(s->workspaces.at(0), w);
+  EXPECT_EQ(**repo_->getRequestById("r1"), r);
+  EXPECT_FALSE(*repo_->getRequestById("nope"));
+}
+
+// Damaged JSON columns and missing nullable columns read as their defaults instead of failing the load.
+TEST_F(RepositoryTest, DamagedRowsLoadWithDefaults) {
+  Database& db = database();
+  ASSERT_TRUE(db.exec("INSERT INTO collections (id, name, auth, variables, created_at, updated_at) "
+                      "VALUES ('c1', 'C', 'not json', '{oops', 't', 't')")
+                  .ok());
+  ASSERT_TRUE(db.exec("INSERT INTO requests (id, collection_id, name, method, headers, query_params, body, auth, "
+                      "settings, scripts, created_at, updated_at) VALUES ('r1', 'c1', 'R', 'get', 'x', '[1,2]', "
+                      "'[]', '<auth/>', 'nope', 'broken', 't', 't')")
+                  .ok());
+  ASSERT_TRUE(db.exec("INSERT INTO history (id, method, url, request_json, response_json, created_at) "
+                      "VALUES ('h1', 'GET', 'u', 'garbage', 'garbage', 't')")
+                  .ok());
+  ASSERT_TRUE(db.exec("UPDATE globals SET variables = 'garbage'").ok());
+  auto s = repo_->loadSnapshot();
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(s->collections.at(0).auth.type, "none");
+  EXPECT_TRUE(s->collections.at(0).variables.empty());
+  const Request& r = s->requests.at(0);
+  EXPECT_EQ(r.auth.type, "inherit");
+  EXPECT_EQ(r.method, "get");  // taken as stored
+  EXPECT_TRUE(r.headers.empty());
+  EXPECT_TRUE(r.queryParams.empty());
+  EXPECT_EQ(r.body.mode, "none");
+  EXPECT_EQ(r.settings, RequestSettings{});
+  EXPECT_EQ(r.scripts, RequestScripts{});
+  EXPECT_FALSE(r.folderId);
+  EXPECT_EQ(s->history.at(0).response.status, 0);
+  EXPECT_TRUE(s->globals.empty());
+}
+
+TEST_F(RepositoryTest, SnapshotSkipsTombstonesAndFiltersByWorkspace) {
+  Collection local = makeCollection("local");
+  Collection team = makeCollection("team", "w1");
+  Collection gone = makeCollection("gone");
+  gone.deletedAt = "2024-02-01T00:00:00.000Z";
+  for (const auto& c : {local, team, gone}) ASSERT_TRUE(repo_->upsertCollection(c).ok());
+  ASSERT_TRUE(repo_->upsertRequest(makeRequest("r-local", "local")).ok());
+  ASSERT_TRUE(repo_->upsertRequest(makeRequest("r-team", "team", "w1")).ok());
+  ASSERT_TRUE(repo_->upsertRequest(makeRequest("r-stray", "team")).ok());  // local-only row in a team collection
+  ASSERT_TRUE(repo_->upsertFolder(makeFolder("f-team", "team", "w1")).ok());
+  auto s = repo_->loadSnapshot();
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s->collections.size(), 2u);
+  const auto localOnly = filterLocalOnlySnapshot(*s);
+  ASSERT_EQ(localOnly.collections.size(), 1u);
+  ASSERT_EQ(localOnly.requests.size(), 1u);
+  EXPECT_EQ(localOnly.requests[0].id, "r-local");
+  const auto teamContent = filterSnapshotForWorkspace(*s, "w1");
+  ASSERT_EQ(teamContent.requests.size(), 1u);
+  EXPECT_EQ(teamContent.requests[0].id, "r-team");
+  EXPECT_EQ(teamContent.folders.size(), 1u);
+  EXPECT_TRUE((*repo_->getCollectionById("gone"))->deletedAt);  // tombstones are still readable by id
+}
+
+TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {
+  for (int i = 0; i < 501; ++i) {
+    HistoryEntry h;
+    h.id = "h" + std::to_string(i);
+    h.method = "GET";
+    h.url = "https://x/" + std::to_string(i);
+    h.request = makeRequest("r", "c");
+    h.response = emptyResponse();
+    // Inserted out of time order: entry 0 is the oldest even though it is not the first written.
+    const int minute = i == 0 ? 0 : 1 + (i * 7) % 500;
+    h.createdAt = isoFromEpochMs(1700000000000 + std::int64_t{minute} * 60000 + i);
+    ASSERT_TRUE(repo_->insertHistory(h).ok());
+  }
+  auto count = database().select("SELECT count(*) AS n FROM history");
+  EXPECT_EQ(count->front().integer("n"), 500);
+  EXPECT_FALSE(*repo_->getHistoryById("h0"));
+  auto history = repo_->loadHistory();
+  ASSERT_EQ(history->size(), 500u);
+  EXPECT_GT(history->front().createdAt, history->back().createdAt);
+}
+
+TEST_F(RepositoryTest, PurgeRemovesOnlyTombstonesOlderThan30Days) {
+  const std::int64_t day = 24LL * 3600 * 1000;
+  const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+  Collection old = makeCollection("old");
+  old.deletedAt = isoFromEpochMs(now - 31 * day);
+  Collection recent = makeCollection("recent");
+  recent.deletedAt = isoFromEpochMs(now - 29 * day);
+  Folder oldFolder = makeFolder("old-f", "c");
+  oldFolder.deletedAt = isoFromEpochMs(now - 40 * day);
+  Request oldRequest = makeRequest("old-r", "c", "w1");
+  oldRequest.deletedAt = isoFromEpochMs(now - 40 * day);
+  for (const auto& c : {old, recent, makeCollection("alive")}) ASSERT_TRUE(repo_->upsertCollection(c).ok());
+  ASSERT_TRUE(repo_->upsertFolder(oldFolder).ok());
+  ASSERT_TRUE(repo_->upsertRequest(oldRequest).ok());
+  signIn("u1");
+  ASSERT_TRUE(repo_->purgeExpiredTombstones().ok());
+  EXPECT_FALSE(*repo_->getCollectionById("old"));
+  EXPECT_TRUE(*repo_->getCollectionById("recent"));
+  EXPECT_TRUE(*repo_->getCollectionById("alive"));
+  EXPECT_FALSE(*repo_->getFolderById("old-f"));
+  EXPECT_FALSE(*repo_->getRequestById("old-r"));
+  EXPECT_TRUE(queue().empty());  // purges are never queued
+}
+
+TEST_F(RepositoryTest, SetActiveLeavesOneActiveEnvironmentInTheWholeDatabase) {
+  auto& envs = repo_->environments();
+  for (const auto& [id, collection] : std::vector<std::pair<std::string, std::string>>{
+           {"a1", "A"}, {"a2", "A"}, {"b1", "B"}, {"b2", "B"}}) {
+    Environment e;
+    e.id = id;
+    e.collectionId = collection;
+    e.isActive = id == "b2";
+    e.createdAt = e.updatedAt = "t";
+    ASSERT_TRUE(envs.save(e).ok());
+  }
+  ASSERT_TRUE(envs.setActive("A", std::string("a2")).ok());
+  const auto afterActivate = repo_->loadEnvironments();
+  for (const auto& e : *afterActivate) EXPECT_EQ(e.isActive, e.id == "a2") << e.id;
+  EXPECT_EQ(envs.list("B")->size(), 2u);
+  ASSERT_TRUE(envs.setActive("B", std::nullopt).ok());
+  const auto afterClear = repo_->loadEnvironments();
+  for (const auto& e : *afterClear) EXPECT_FALSE(e.isActive) << e.id;
+  ASSERT_TRUE(envs.remove("a1").ok());
+  EXPECT_FALSE(*envs.get("a1"));
+}
+
+TEST_F(RepositoryTest, TableNamesComeOnlyFromTheFixedList) {
+  EXPECT_EQ(repo_->getLocalUpdatedAt("collections; DROP TABLE requests", "x").error(),
+            "Unknown table collections; DROP TABLE requests");
+  EXPECT_FALSE(repo_->setRowUpdatedAt("history", "x", "t").ok());
+  EXPECT_FALSE(repo_->localSyncPayload("workspaces", "x").ok());
+  ASSERT_TRUE(repo_->upsertRequest(makeRequest("r1", "c1")).ok());
+  ASSERT_TRUE(repo_->setRowUpdatedAt("requests", "r1", "2030-01-01T00:00:00.000Z").ok());
+  EXPECT_EQ(*repo_->getLocalUpdatedAt("requests", "r1"), "2030-01-01T00:00:00.000Z");
+  EXPECT_FALSE(*repo_->getLocalUpdatedAt("requests", "missing"));
+}
+
+TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {
+  auto repo = Repository::inMemory();
+  EXPECT_TRUE(repo->isMemoryDb());
+  ASSERT_TRUE(repo->upsertCollection(makeCollection("c1")).ok());
+  ASSERT_TRUE(repo->saveGlobals({Variable{"g", "k", "v", false, true}}).ok());
+  auto s = repo->loadSnapshot();
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s->collections.size(), 1u);
+  EXPECT_EQ(s->globals.size(), 1u);
+  // Nothing outlives the repository.
+  EXPECT_TRUE(Repository::inMemory()->loadSnapshot()->collections.empty());
+}
