@@ -19,6 +19,18 @@ import { ident } from './rest/sql.js';
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const REPO_ROOT = path.resolve(HERE, '..', '..', '..');
 
+// The outbox keeps the newest mails only, so a long development session does not grow without bound.
+function boundedList(limit) {
+  const list = [];
+  const push = list.push.bind(list);
+  list.push = (...items) => {
+    const n = push(...items);
+    if (list.length > limit) list.splice(0, list.length - limit);
+    return n;
+  };
+  return list;
+}
+
 function log(line) {
   process.stderr.write(`[devcloud] ${new Date().toISOString()} ${line}\n`);
 }
@@ -57,7 +69,7 @@ export async function serve(options) {
     serviceRoleKey: keys.serviceRoleKey,
     autoconfirm: options.autoconfirm !== false,
     confirmDomains: options.confirmDomains || ['confirm.test'],
-    outbox: [],
+    outbox: boundedList(200),
   };
 
   const cluster = await startCluster({ port: options.pgPort });
