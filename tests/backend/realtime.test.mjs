@@ -134,3 +134,36 @@ test('access_token updates re-subscribe; leave closes the channel', async () => 
   const close = await rt.waitFor((f) => f.topic === topic && f.event === 'phx_close');
   assert.equal(close.ref, ref);
 });
+
+test('team channel: renames, invitations for managers only, and the workspace deletion', async () => {
+  const owner = await signUp('rtteam-owner');
+  const member = await signUp('rtteam-member');
+  const wsId = await teamWith(owner, [[member, 'member']]);
+  const bindings = [
+    { event: 'UPDATE', schema: 'public', table: 'workspaces', filter: `id=eq.${wsId}` },
+    { event: 'DELETE', schema: 'public', table: 'workspaces', filter: `id=eq.${wsId}` },
+    { event: '*', schema: 'public', table: 'workspace_invitations', filter: `workspace_id=eq.${wsId}` },
+  ];
+  const ownerFeed = client();
+  const memberFeed = client();
+  const o = await ownerFeed.join(`workspace:${wsId}`, bindings, owner.token);
+  const m = await memberFeed.join(`workspace:${wsId}`, bindings, member.token);
+  await ownerFeed.waitFor((f) => f.topic === o.topic && f.event === 'system');
+  await memberFeed.waitFor((f) => f.topic === m.topic && f.event === 'system');
+
+  await rest(owner).patch(`workspaces?id=eq.${wsId}&is_personal=eq.false`, { name: 'Renamed team' });
+  const renamed = await memberFeed.waitFor(isChange(m.topic, (p) => p.data.table === 'workspaces' && p.data.type === 'UPDATE'));
+  assert.equal(renamed.payload.data.record.name, 'Renamed team');
+  assert.deepEqual(renamed.payload.ids, [m.reply.payload.response.postgres_changes[0].id]);
+
+  await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'viewer', member_email: null });
+  const invited = await ownerFeed.waitFor(isChange(o.topic, (p) => p.data.table === 'workspace_invitations'));
+  assert.equal(invited.payload.data.type, 'INSERT');
+  assert.ok(!('token' in invited.payload.data.record));
+
+  await rest(owner).rpc('delete_shared_workspace', { ws_id: wsId });
+  const deleted = await memberFeed.waitFor(isChange(m.topic, (p) => p.data.table === 'workspaces' && p.data.type === 'DELETE'));
+  assert.deepEqual(deleted.payload.data.old_record, { id: wsId });
+  assert.equal(memberFeed.frames.filter(isChange(m.topic, (p) => p.data.table === 'workspace_invitations' && p.data.type === 'INSERT')).length, 0,
+    'members do not see invitations');
+});
