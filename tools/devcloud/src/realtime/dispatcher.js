@@ -25,18 +25,33 @@ export class ChangeDispatcher {
   async start(pg, reloadSchema) {
     const r = await this.pool.query('select coalesce(max(id), 0) as id from devcloud.changes');
     this.lastId = Number(r.rows[0].id);
-    this.listener = new pg.Client(this.connectionConfig);
-    await this.listener.connect();
-    this.listener.on('notification', (n) => {
-      if (n.channel === 'pgrst') reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
+    this.pg = pg;
+    this.reloadSchema = reloadSchema;
+    await this.listen();
+  }
+
+  // One LISTEN connection; if it drops, reconnect and catch up from the change log.
+  async listen() {
+    const listener = new this.pg.Client(this.connectionConfig);
+    listener.on('notification', (n) => {
+      if (n.channel === 'pgrst') this.reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
       else this.schedule();
     });
-    this.listener.on('error', (e) => this.log(`realtime listener error: ${e.message}`));
-    await this.listener.query('listen devcloud_changes');
-    await this.listener.query('listen pgrst');
+    listener.on('error', (e) => {
+      this.log(`realtime listener error: ${e.message}`);
+      if (this.stopped || this.listener !== listener) return;
+      this.listener = null;
+      listener.end().catch(() => {});
+      setTimeout(() => this.listen().then(() => this.schedule()).catch((err) => this.log(`realtime relisten failed: ${err.message}`)), 1000);
+    });
+    await listener.connect();
+    await listener.query('listen devcloud_changes');
+    await listener.query('listen pgrst');
+    this.listener = listener;
   }
 
   async stop() {
+    this.stopped = true;
     if (this.listener) await this.listener.end().catch(() => {});
     await this.chain.catch(() => {});
   }
