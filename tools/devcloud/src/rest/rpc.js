@@ -67,7 +67,7 @@ export async function runCall(db, prepared, url, headers, method) {
     const r = await db.query(sql, params.values);
     const text = r.rows[0].body;
     const value = text === null ? null : JSON.parse(text);
-    return { status: 200, headers: {}, body: value, rawNull: text === null };
+    return { status: 200, headers: {}, body: value };
   }
   const q = parseReadQuery(new URL(`http://x/?${[...url.searchParams.entries()]
     .filter(([k]) => method !== 'GET' && method !== 'HEAD' ? true : ['select', 'order', 'limit', 'offset'].includes(k))
@@ -76,10 +76,9 @@ export async function runCall(db, prepared, url, headers, method) {
   if (fn.returnsComposite) {
     // Result rows behave like a table: order, limit and simple filters apply to them.
     const pseudo = { name: fn.name, columns: new Map(), columnList: [] };
-    const probe = await db.query(`select * from ${call} _t0 limit 0`, params.values);
-    for (const f of probe.fields) {
-      const col = { name: f.name, type: 'text' };
-      pseudo.columns.set(f.name, col);
+    for (const name of fn.resultColumns) {
+      const col = { name, type: 'text' };
+      pseudo.columns.set(name, col);
       pseudo.columnList.push(col);
     }
     const cols = q.select.some((s) => s.kind === 'star') ? ['_t0.*']
@@ -88,7 +87,7 @@ export async function runCall(db, prepared, url, headers, method) {
         return `_t0.${ident(s.name)} as ${ident(s.alias)}`;
       });
     const where = whereClause(pseudo, '_t0', q.filters, params, { asText: true });
-    sql = `select coalesce(json_agg(_r), '[]'::json)::text as body, count(*) as n from (
+    sql = `select coalesce(json_agg(_r), '[]'::json)::text as body from (
       select ${cols.join(', ')} from ${call} _t0 ${where} ${orderClause(pseudo, '_t0', q.order)} ${pageClause(q, params)}) _r`;
   } else {
     sql = `select coalesce(json_agg(_s._v), '[]'::json)::text as body from (select _x as _v from ${call} _x ${pageClause(q, params)}) _s`;

@@ -81,7 +81,9 @@ export class SchemaCache {
       `select p.oid, p.proname, p.proretset, p.provolatile, p.pronargdefaults, p.pronargs,
               coalesce(p.proargnames, '{}') as argnames, coalesce(p.proargmodes::text[], '{}') as argmodes,
               array(select format_type(t, null) from unnest(p.proargtypes) t) as argtypes,
-              format_type(p.prorettype, null) as rettype, rt.typtype as rettyptype, rt.typname as retname
+              format_type(p.prorettype, null) as rettype, rt.typtype as rettyptype, rt.typname as retname,
+              array(select a.attname::text from pg_attribute a
+                     where a.attrelid = rt.typrelid and a.attnum > 0 and not a.attisdropped order by a.attnum) as retattrs
          from pg_proc p join pg_namespace n on n.oid = p.pronamespace join pg_type rt on rt.oid = p.prorettype
         where n.nspname = $1 and p.prokind = 'f'`, [this.schema]);
     const functions = new Map();
@@ -97,6 +99,10 @@ export class SchemaCache {
         }
       });
       if (f.argnames.length === 0) f.argtypes.forEach((type) => inputs.push({ name: '', type }));
+      // Result columns: a composite type's attributes, or the OUT / TABLE parameters of a record result.
+      const resultColumns = f.rettyptype === 'c'
+        ? f.retattrs
+        : f.argnames.filter((_, idx) => ['o', 'b', 't'].includes(f.argmodes[idx]));
       const required = inputs.length - f.pronargdefaults;
       const fn = {
         name: f.proname,
@@ -106,6 +112,7 @@ export class SchemaCache {
         returnType: f.rettype,
         returnsComposite: f.rettyptype === 'c' || f.retname === 'record',
         returnsVoid: f.retname === 'void',
+        resultColumns,
       };
       if (!functions.has(f.proname)) functions.set(f.proname, []);
       functions.get(f.proname).push(fn);
