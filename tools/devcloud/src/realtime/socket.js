@@ -25,7 +25,7 @@ export function createRealtime({ cfg, dispatcher, publishedTables, log }) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 1024 * 1024 });
 
   function handleUpgrade(req, socket, head, url) {
-    const key = url.searchParams.get('apikey') || req.headers['x-api-key'];
+    const key = url.searchParams.get('apikey') || req.headers.apikey || req.headers['x-api-key'];
     let claims;
     try {
       if (!key) throw Object.assign(new Error('API key is missing'), { kind: 'missing' });
