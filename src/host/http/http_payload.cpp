@@ -29,7 +29,11 @@ Reason readU64(const Json& value, std::uint64_t& out) {
     out = value.get<std::uint64_t>();
     return std::nullopt;
   }
-  if (value.is_number_integer()) return "invalid value: " + describeJsonValue(value) + ", expected u64";
+  if (value.is_number_integer()) {
+    if (value.get<std::int64_t>() < 0) return "invalid value: " + describeJsonValue(value) + ", expected u64";
+    out = static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return std::nullopt;
+  }
   return invalidTypeReason(value, "u64");
 }
 

@@ -1,0 +1,279 @@
+// execute_http against a scripted loopback server: request shape, response record, bodies, spill.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "http_test_support.h"
+#include "loopback_http_server.h"
+
+namespace vexlo::test {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string percentDecoded(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Answers by path; the server echoes enough for each case.
+void route(const ReceivedRequest& request, ServerConnection& connection) {
+  const std::string& path = request.target;
+  if (path == "/cookies") {
+    connection.write(
+        "HTTP/1.1 200 Everything Fine\r\nSet-Cookie: a=1\r\nX-Trace: one\r\nset-cookie: b=2\r\n"
+        "Content-Type: text/plain\r\nX-Trace: two\r\nX-Bin: caf\xC3\xA9\r\nContent-Length: 2\r\n\r\nok");
+  } else if (path == "/status299") {
+    connection.write("HTTP/1.1 299 \r\nContent-Length: 0\r\n\r\n");
+  } else if (path.rfind("/bytes/", 0) == 0) {
+    // /bytes/<count>/<fill>/<content type or "-">
+    const std::string rest = path.substr(7);
+    const std::size_t slash = rest.find('/');
+    const std::size_t count = std::stoul(rest.substr(0, slash));
+    const std::string fillAndType = rest.substr(slash + 1);
+    const std::size_t slash2 = fillAndType.find('/');
+    const std::string fill = percentDecoded(fillAndType.substr(0, slash2));
+    std::string type = percentDecoded(fillAndType.substr(slash2 + 1));
+    for (char& c : type) if (c == '~') c = '/';
+    std::string body;
+    if (fill == "png") {
+      const std::string signature("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+      while (body.size() < count) body += signature;
+    } else {
+      while (body.size() < count) body += fill;
+    }
+    body.resize(count);
+    Pairs headers;
+    if (type != "-") headers.emplace_back("Content-Type", type);
+    connection.respond(200, "OK", headers, body);
+  } else {
+    connection.respond(200, "OK", {{"Content-Type", "application/json"}}, R"({"echo":true})");
+  }
+}
+
+class ExecuteHttp : public ::testing::Test {
+ protected:
+  LoopbackHttpServer server{route};
+  HostBridge host;
+
+  Json ok(const Json& request) {
+    host::CommandResult result = host.execute(request);
+    EXPECT_TRUE(result) << result.error();
+    return result ? *result : Json::object();
+  }
+  std::string error(const Json& request) {
+    host::CommandResult result = host.execute(request);
+    EXPECT_FALSE(result) << "unexpected success";
+    return result ? std::string() : result.error();
+  }
+  ReceivedRequest lastRequest() {
+    auto all = server.requests();
+    return all.empty() ? ReceivedRequest{} : all.back();
+  }
+};
+
+TEST_F(ExecuteHttp, ResponseRecordHasEveryMemberInOrder) {
+  const Json record = ok(httpRequest("GET", server.url("/json")));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : record.items()) keys.push_back(key);
+  const std::vector<std::string> expected = {"status", "statusText", "headers", "body", "bodyEncoding", "bodyBytes",
+                                             "bodyTruncated", "latencyMs", "timestamp", "contentType", "finalUrl"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(record["status"], 200);
+  EXPECT_EQ(record["body"], R"({"echo":true})");
+  EXPECT_EQ(record["bodyBytes"], 13);
+  EXPECT_EQ(record["contentType"], "application/json");
+  EXPECT_EQ(record["finalUrl"], server.url("/json"));
+  EXPECT_TRUE(record["latencyMs"].is_number_unsigned());
+  const std::string timestamp = record["timestamp"];
+  EXPECT_FALSE(timestamp.empty());
+  EXPECT_EQ(timestamp.find_first_not_of("0123456789"), std::string::npos);
+}
+
+TEST_F(ExecuteHttp, HeadersAreGroupedLowerCasedAndVisibleAsciiOnly) {
+  const Json record = ok(httpRequest("GET", server.url("/cookies")));
+  const Json expected = Json::parse(R"([["set-cookie","a=1"],["set-cookie","b=2"],["x-trace","one"],
+      ["x-trace","two"],["content-type","text/plain"],["x-bin",""],["content-length","2"]])");
+  EXPECT_EQ(record["headers"], expected);
+  EXPECT_EQ(record["statusText"], "OK") << "the server's own phrase is never used";
+}
+
+TEST_F(ExecuteHttp, UnregisteredStatusHasAnEmptyPhrase) {
+  const Json record = ok(httpRequest("GET", server.url("/status299")));
+  EXPECT_EQ(record["status"], 299);
+  EXPECT_EQ(record["statusText"], "");
+  EXPECT_EQ(record["body"], "");
+  EXPECT_EQ(record["bodyEncoding"], "utf8");
+  EXPECT_EQ(record["bodyBytes"], 0);
+}
+
+TEST_F(ExecuteHttp, DefaultHeadersOnlyWhenAbsentAndNoCompressionAsked) {
+  ok(httpRequest("GET", server.url("/")));
+  ReceivedRequest sent = lastRequest();
+  EXPECT_EQ(sent.values("User-Agent"), std::vector<std::string>{"ZANTRO-API-Client/0.1"});
+  EXPECT_EQ(sent.values("Accept"), std::vector<std::string>{"*/*"});
+  EXPECT_FALSE(sent.has("Accept-Encoding"));
+  EXPECT_FALSE(sent.has("Cookie"));
+
+  ok(httpRequest("GET", server.url("/"), {{"headers", Json::parse(R"([["user-agent","mine"],["ACCEPT","text/csv"]])")}}));
+  sent = lastRequest();
+  EXPECT_EQ(sent.values("User-Agent"), std::vector<std::string>{"mine"});
+  EXPECT_EQ(sent.values("Accept"), std::vector<std::string>{"text/csv"});
+}
+
+TEST_F(ExecuteHttp, HeaderPairsAreSentInOrderRepeatedAndBlankNamesSkipped) {
+  ok(httpRequest("GET", server.url("/"),
+                 {{"headers", Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["X-Empty",""],["X-B","é"]])")}}));
+  const ReceivedRequest sent = lastRequest();
+  EXPECT_EQ(sent.values("X-A"), (std::vector<std::string>{"1", "1"}));
+  EXPECT_TRUE(sent.has("X-Empty"));
+  EXPECT_EQ(sent.value("X-B"), "é");
+  for (const auto& [name, value] : sent.headers) EXPECT_NE(value, "dropped");
+}
+
+struct RejectedRequestCase {
+  const char* name;
+  Json overrides;
+  std::string method;
+  std::string url;
+  std::string expectedPrefix;
+};
+
+class RejectedRequest : public ExecuteHttp, public ::testing::WithParamInterface<RejectedRequestCase> {};
+
+TEST_P(RejectedRequest, FailsBeforeAnythingIsSent) {
+  const RejectedRequestCase& c = GetParam();
+  const std::string url = c.url.empty() ? server.url("/") : c.url;
+  const std::string text = error(httpRequest(c.method, url, c.overrides));
+  EXPECT_EQ(text.substr(0, c.expectedPrefix.size()), c.expectedPrefix) << text;
+  EXPECT_TRUE(server.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejectedRequest,
+    ::testing::Values(
+        RejectedRequestCase{"EmptyMethod", Json::object(), "", "", "Unsupported method: "},
+        RejectedRequestCase{"MethodWithSpace", Json::object(), "GE T", "", "Unsupported method: GE T"},
+        RejectedRequestCase{"NotAUrl", Json::object(), "GET", "not a url", "builder error"},
+        RejectedRequestCase{"UnsupportedScheme", Json::object(), "GET", "ftp://127.0.0.1/x", "builder error for url (ftp://127.0.0.1/x)"},
+        RejectedRequestCase{"NoHost", Json::object(), "GET", "file:///etc/passwd", "builder error"},
+        RejectedRequestCase{"InvalidHeaderName", {{"headers", Json::parse(R"([["Bad Name","x"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{"InvalidHeaderValue", {{"headers", Json::parse(R"([["X","a\nb"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{"FilePartWithoutPath",
+                            {{"bodyMode", "form-data"},
+                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
+                            "POST", "", "form-data file part 'doc' is missing filePath"},
+        RejectedRequestCase{"UnreadableFilePart",
+                            {{"bodyMode", "form-data"},
+                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
+                            "POST", "", "Failed to read file /nonexistent/x.bin: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExecuteHttp, MethodIsSentByteForByte) {
+  ok(httpRequest("get", server.url("/")));
+  EXPECT_EQ(lastRequest().method, "get");
+  ok(httpRequest("PURGE", server.url("/")));
+  EXPECT_EQ(lastRequest().method, "PURGE");
+}
+
+TEST_F(ExecuteHttp, UrlIsNormalisedOnTheWireAndInFinalUrl) {
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+  const Json record = ok(httpRequest("GET", base + "/a b/./c/../d?q=x y#frag"));
+  EXPECT_EQ(lastRequest().target, "/a%20b/d?q=x%20y");
+  EXPECT_EQ(record["finalUrl"], base + "/a%20b/d?q=x%20y#frag");
+  EXPECT_EQ(ok(httpRequest("GET", base))["finalUrl"], base + "/");
+}
+
+TEST_F(ExecuteHttp, UrlencodedBodyAndItsContentType) {
+  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "urlencoded"}, {"urlencoded", Json::parse(R"([["a b","c&d"],["é","~"]])")}}));
+  ReceivedRequest sent = lastRequest();
+  EXPECT_EQ(sent.body, "a+b=c%26d&%C3%A9=%7E");
+  EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"application/x-www-form-urlencoded"});
+
+  ok(httpRequest("POST", server.url("/"),
+                 {{"bodyMode", "urlencoded"}, {"urlencoded", Json::parse(R"([["a","1"]])")},
+                  {"headers", Json::parse(R"([["content-type","text/plain"]])")}}));
+  sent = lastRequest();
+  EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"text/plain"});
+}
+
+TEST_F(ExecuteHttp, RawBodyIsSentWithoutAnAddedContentType) {
+  ok(httpRequest("PUT", server.url("/"), {{"bodyMode", "raw"}, {"rawBody", "{\"x\":1}"}}));
+  ReceivedRequest sent = lastRequest();
+  EXPECT_EQ(sent.method, "PUT");
+  EXPECT_EQ(sent.body, "{\"x\":1}");
+  EXPECT_FALSE(sent.has("Content-Type"));
+  EXPECT_FALSE(sent.has("Expect"));
+
+  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "raw"}, {"rawBody", nullptr}}));
+  EXPECT_EQ(lastRequest().value("Content-Length"), "0");
+  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "none"}, {"rawBody", "ignored"}}));
+  EXPECT_EQ(lastRequest().body, "");
+}
+
+TEST_F(ExecuteHttp, MultipartCarriesTextAndFileParts) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "vexlo-upload-test.PNG";
+  const std::string bytes("\x89PNG\r\n\x1a\n\0binary", 15);
+  std::ofstream(file, std::ios::binary) << bytes;
+  ok(httpRequest("POST", server.url("/"),
+                 {{"bodyMode", "form-data"},
+                  {"headers", Json::parse(R"([["Content-Type","text/x-kept"]])")},
+                  {"formData", Json::array({Json{{"key", "note"}, {"value", "hello"}, {"type", "text"}},
+                                            Json{{"key", "pic"}, {"value", "ignored"}, {"type", "file"}, {"filePath", file.string()}}})}}));
+  std::filesystem::remove(file);
+  const ReceivedRequest sent = lastRequest();
+  const std::vector<std::string> types = sent.values("Content-Type");
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(types[0], "text/x-kept");
+  const std::string prefix = "multipart/form-data; boundary=";
+  ASSERT_EQ(types[1].rfind(prefix, 0), 0u);
+  const std::string boundary = types[1].substr(prefix.size());
+  EXPECT_EQ(boundary.size(), 4u * 16 + 3);
+  EXPECT_EQ(boundary.find_first_not_of("0123456789abcdef-"), std::string::npos);
+  const std::string expected = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" +
+                               boundary + "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"vexlo-upload-test.PNG\"\r\n"
+                               "Content-Type: image/png\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
+  EXPECT_EQ(sent.body, expected);
+  EXPECT_EQ(sent.value("Content-Length"), std::to_string(expected.size()));
+}
+
+struct BodyCase {
+  const char* name;
+  std::string path;
+  std::string encoding;
+  std::function<void(const Json&)> check;
+};
+
+class BodyEncoding : public ExecuteHttp, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyEncoding, DecidesTextOrBase64) {
+  const Json record = ok(httpRequest("GET", server.url(GetParam().path)));
+  EXPECT_EQ(record["bodyEncoding"], GetParam().encoding);
+  EXPECT_FALSE(record["bodyTruncated"].get<bool>());
+  GetParam().check(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyEncoding,
+    ::testing::Values(
+        BodyCase{"PngIsBase64", "/bytes/16/png/image~png", "base64",
+                 [](const Json& r) { EXPECT_EQ(r["body"], "iVBORw0KGgoAAAANSUhEUg=="); }},
+        BodyCase{"PngLabelledTextIsReplaced", "/bytes/16/png/text~plain", "utf8",
+                 [](const Json& r) { EXPECT_EQ(r["body"], std::string("\xEF\xBF\xBDPNG\r\n\x1a\n\0\0\0\rIHDR", 18)); }},
+        BodyCase{"ProblemJsonIsText", "/bytes/3/%C3/application~problem+json; charset=utf-8", "utf8",
+                 [](const Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
+        BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8", [](const Json& r) { EXPECT_EQ(r["body"], "abab"); }},
+        BodyCase{"SvgIsText", "/bytes/2/%3C/image~svg+xml", "utf8", [](const Json&) {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vexlo::test

@@ -1,0 +1,40 @@
+// Helpers shared by the engine's integration tests.
+#include "http_test_support.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include "support/test_env.h"
+
+namespace vexlo::test {
+
+Json httpRequest(const std::string& method, const std::string& url, const Json& overrides) {
+  Json request = {{"method", method},        {"url", url},          {"headers", Json::array()},
+                  {"bodyMode", "none"},      {"followRedirects", true}, {"timeoutMs", 10000},
+                  {"verifyTls", true}};
+  for (const auto& [key, value] : overrides.items()) request[key] = value;
+  return request;
+}
+
+CliRun runCliInvoke(const std::string& command, const Json& args, const QStringList& extraEnvironment) {
+  QProcess process;
+  QStringList environment = QProcess::systemEnvironment();
+  environment << extraEnvironment;
+  process.setEnvironment(environment);
+  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"),
+                {QStringLiteral("invoke"), QString::fromStdString(command), QString::fromStdString(args.dump())});
+  CliRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+std::string readFile(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+}  // namespace vexlo::test

@@ -1,0 +1,45 @@
+// Helpers shared by the engine's integration tests: a bridge with the host's commands, request
+// records, and running vexlo-cli.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "core/json.h"
+#include "host/bridge.h"
+#include "host/commands.h"
+#include "host/host_state.h"
+
+namespace vexlo::test {
+
+// A request record with the usual defaults; `overrides` replaces members.
+Json httpRequest(const std::string& method, const std::string& url, const Json& overrides = Json::object());
+
+// The host's real command table.
+struct HostBridge {
+  host::HostState state;
+  host::Bridge bridge;
+  HostBridge() { host::registerCommands(bridge, state); }
+
+  host::CommandResult invoke(const std::string& command, const Json& args) {
+    return bridge.invokeBlocking(command, args);
+  }
+  host::CommandResult execute(const Json& request, const std::string& requestId = "tab-1:1") {
+    return invoke("execute_http", Json{{"req", request}, {"requestId", requestId}});
+  }
+};
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+// Runs `vexlo-cli invoke <command> <json>` from the build tree.
+CliRun runCliInvoke(const std::string& command, const Json& args, const QStringList& extraEnvironment = {});
+
+// Reads a whole file (empty when missing).
+std::string readFile(const std::string& path);
+
+}  // namespace vexlo::test

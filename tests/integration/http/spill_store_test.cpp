@@ -1,0 +1,210 @@
+// Spilling of large bodies and the spill store commands: threshold, previews, validation, ranges.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+#include "http_test_support.h"
+#include "loopback_http_server.h"
+
+namespace vexlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// /size/<n>/<fill>/<type>: a body of n bytes repeating <fill> ("e-acute" = U+00E9, "bin" = 0x00-0xFF).
+void route(const ReceivedRequest& request, ServerConnection& connection) {
+  std::string rest = request.target.substr(6);
+  const std::size_t count = std::stoul(rest.substr(0, rest.find('/')));
+  rest = rest.substr(rest.find('/') + 1);
+  const std::string fill = rest.substr(0, rest.find('/'));
+  std::string type = rest.substr(rest.find('/') + 1);
+  for (char& c : type) if (c == '~') c = '/';
+  std::string body;
+  body.reserve(count);
+  if (fill == "bin") {
+    for (std::size_t i = 0; i < count; ++i) body += static_cast<char>(i % 256);
+  } else {
+    const std::string unit = fill == "e-acute" ? "\xC3\xA9" : fill;
+    while (body.size() < count) body += unit;
+    body.resize(count);
+  }
+  connection.respond(200, "OK", {{"Content-Type", type}}, body);
+}
+
+// Each test gets its own temporary directory, so the spill directory starts absent.
+class SpillStore : public ::testing::Test {
+ protected:
+  QTemporaryDir temp;
+  QByteArray previousTmp = qgetenv("TMPDIR");
+  LoopbackHttpServer server{route};
+  HostBridge host;
+
+  void SetUp() override { qputenv("TMPDIR", temp.path().toLocal8Bit()); }
+  void TearDown() override { qputenv("TMPDIR", previousTmp); }
+
+  fs::path spillDir() const { return fs::path(temp.path().toStdString()) / "zantro-vexlo" / "response-spill"; }
+  fs::path makeSpill(const std::string& name, const std::string& bytes) {
+    fs::create_directories(spillDir());
+    std::ofstream(spillDir() / name, std::ios::binary) << bytes;
+    return spillDir() / name;
+  }
+  Json execute(const std::string& path) {
+    host::CommandResult result = host.execute(httpRequest("GET", server.url(path)));
+    EXPECT_TRUE(result) << result.error();
+    return result ? *result : Json::object();
+  }
+  host::CommandResult range(const fs::path& path, std::uint64_t offset, std::uint64_t length,
+                            const std::string& type = "text/plain") {
+    return host.invoke("read_response_spill_range",
+                       {{"spillPath", path.string()}, {"byteOffset", offset}, {"byteLength", length}, {"contentType", type}});
+  }
+  std::string errorOf(const std::string& command, const Json& args) {
+    host::CommandResult result = host.invoke(command, args);
+    EXPECT_FALSE(result);
+    return result ? std::string() : result.error();
+  }
+};
+
+TEST_F(SpillStore, ExactlyTheThresholdStaysInMemoryAndOneMoreByteSpills) {
+  const Json whole = execute("/size/2097152/a/text~plain");
+  EXPECT_FALSE(whole["bodyTruncated"].get<bool>());
+  EXPECT_FALSE(whole.contains("bodySpillPath"));
+  EXPECT_EQ(whole["body"].get<std::string>().size(), 2097152u);
+
+  const Json spilled = execute("/size/2097153/a/text~plain");
+  EXPECT_TRUE(spilled["bodyTruncated"].get<bool>());
+  EXPECT_EQ(spilled["bodyBytes"], 2097153);
+  EXPECT_EQ(spilled["body"], std::string(200000, 'a'));
+  const std::string path = spilled["bodySpillPath"];
+  EXPECT_EQ(fs::path(path).parent_path(), spillDir());
+  EXPECT_EQ(fs::path(path).filename().string().rfind("resp-", 0), 0u);
+  EXPECT_EQ(readFile(path), std::string(2097153, 'a'));
+  // The record's member order puts bodySpillPath right after bodyTruncated.
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : spilled.items()) keys.push_back(key);
+  EXPECT_EQ(keys[7], "bodySpillPath");
+}
+
+TEST_F(SpillStore, PreviewsCountCharactersOrBase64Bytes) {
+  const Json text = execute("/size/3000000/e-acute/text~plain");
+  std::string expected;
+  for (int i = 0; i < 200000; ++i) expected += "\xC3\xA9";
+  EXPECT_EQ(text["body"], expected);
+  EXPECT_EQ(text["bodyEncoding"], "utf8");
+
+  const Json binary = execute("/size/3000000/bin/application~octet-stream");
+  EXPECT_EQ(binary["bodyEncoding"], "base64");
+  EXPECT_EQ(binary["body"].get<std::string>().size(), 200000u);  // 150,000 bytes
+  const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(binary["body"].get<std::string>()));
+  ASSERT_EQ(decoded.size(), 150000);
+  EXPECT_EQ(static_cast<unsigned char>(decoded[149999]), 149999 % 256);
+  EXPECT_EQ(fs::file_size(binary["bodySpillPath"].get<std::string>()), 3000000u);
+}
+
+TEST_F(SpillStore, ReadsBackWholeAndInRanges) {
+  const Json spilled = execute("/size/2100000/e-acute/text~plain");
+  const fs::path path = spilled["bodySpillPath"].get<std::string>();
+  host::CommandResult whole = host.invoke("read_response_spill", {{"spillPath", path.string()}, {"contentType", "text/plain"}});
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ((*whole)["body"].get<std::string>().size(), 2100000u);
+  EXPECT_EQ((*whole)["bodyEncoding"], "utf8");
+
+  struct RangeCase { std::uint64_t offset, length; std::string body; };
+  const std::vector<RangeCase> cases = {
+      {0, 4, "\xC3\xA9\xC3\xA9"},
+      {1, 4, "\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD"},  // cut inside characters at both edges
+      {2099996, 10, "\xC3\xA9\xC3\xA9"},          // ten bytes from four before the end: the last four
+      {2100000, 10, ""},
+      {9999999999, 10, ""},
+      {0, 0, ""},
+  };
+  for (const RangeCase& c : cases) {
+    host::CommandResult result = range(path, c.offset, c.length);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ((*result)["body"], c.body) << c.offset << "+" << c.length;
+    EXPECT_EQ((*result)["bodyEncoding"], "utf8");
+  }
+  host::CommandResult binary = range(path, 1, 1, "application/octet-stream");
+  ASSERT_TRUE(binary);
+  EXPECT_EQ((*binary)["bodyEncoding"], "base64");
+  EXPECT_EQ((*binary)["body"], "qQ==");
+}
+
+TEST_F(SpillStore, ValidationResistsPathTricks) {
+  EXPECT_EQ(errorOf("read_response_spill", {{"spillPath", "/etc/hostname"}, {"contentType", ""}})
+                .rfind("Response spill directory unavailable: ", 0), 0u);
+
+  const fs::path good = makeSpill("resp-1.bin", "hello");
+  makeSpill("other.bin", "x");
+  fs::create_directories(spillDir() / "nested");
+  std::ofstream(spillDir() / "nested" / "resp-2.bin") << "nested";
+  const fs::path outside = fs::path(temp.path().toStdString()) / "resp-outside.bin";
+  std::ofstream(outside) << "secret";
+  fs::create_symlink(outside, spillDir() / "resp-link.bin");
+  fs::create_symlink(good, spillDir() / "resp-alias.bin");
+
+  struct PathCase { std::string path; std::string error; };  // "" = accepted
+  const std::vector<PathCase> cases = {
+      {good.string(), ""},
+      {(spillDir() / ".." / "response-spill" / "resp-1.bin").string(), ""},
+      {(spillDir() / "resp-alias.bin").string(), ""},
+      {"/etc/hostname", "Response spill path is outside the allowed directory"},
+      {outside.string(), "Response spill path is outside the allowed directory"},
+      {(spillDir() / "resp-link.bin").string(), "Response spill path is outside the allowed directory"},
+      {(spillDir() / ".." / "..").string(), "Response spill path is outside the allowed directory"},
+      {spillDir().string(), "Invalid response spill file"},
+      {(spillDir() / "other.bin").string(), "Invalid response spill file"},
+      {(spillDir() / "nested" / "resp-2.bin").string(), "Invalid response spill file"},
+      {(spillDir() / "resp-missing.bin").string(), "Invalid response spill path"},
+      {"", "Invalid response spill path"},
+  };
+  for (const PathCase& c : cases) {
+    host::CommandResult result = host.invoke("read_response_spill", {{"spillPath", c.path}, {"contentType", ""}});
+    if (c.error.empty()) {
+      ASSERT_TRUE(result) << c.path << ": " << result.error();
+      EXPECT_EQ((*result)["body"], "hello");
+    } else {
+      ASSERT_FALSE(result) << c.path;
+      EXPECT_EQ(result.error(), c.error) << c.path;
+    }
+  }
+}
+
+TEST_F(SpillStore, DeleteTwiceAndCopyReplacingTheDestination) {
+  const fs::path spill = makeSpill("resp-7.bin", std::string("\x00\x01\x02", 3));
+  const fs::path dest = fs::path(temp.path().toStdString()) / "saved.bin";
+  std::ofstream(dest) << "an older and longer file";
+  host::CommandResult copied = host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", dest.string()}});
+  ASSERT_TRUE(copied) << copied.error();
+  EXPECT_TRUE(copied->is_null());
+  EXPECT_EQ(readFile(dest.string()), std::string("\x00\x01\x02", 3));
+
+  const std::string badDest = "/nonexistent-dir/x.bin";
+  EXPECT_EQ(errorOf("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", badDest}})
+                .rfind("Failed to write " + badDest + ": ", 0), 0u);
+
+  host::CommandResult deleted = host.invoke("delete_response_spill", {{"spillPath", spill.string()}});
+  ASSERT_TRUE(deleted) << deleted.error();
+  EXPECT_FALSE(fs::exists(spill));
+  EXPECT_EQ(errorOf("delete_response_spill", {{"spillPath", spill.string()}}), "Invalid response spill path");
+  EXPECT_EQ(errorOf("read_response_spill", {{"spillPath", spill.string()}}),
+            "command read_response_spill missing required key contentType");
+}
+
+TEST_F(SpillStore, WriteTextFileCreatesAndReplaces) {
+  const fs::path target = fs::path(temp.path().toStdString()) / "body.txt";
+  std::ofstream(target) << "0123456789 old content";
+  host::CommandResult written = host.invoke("write_text_file", {{"path", target.string()}, {"contents", "n\xC3\xA9w"}});
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_TRUE(written->is_null());
+  EXPECT_EQ(readFile(target.string()), "n\xC3\xA9w");
+  EXPECT_EQ(errorOf("write_text_file", {{"path", temp.path().toStdString()}, {"contents", "x"}})
+                .rfind("Failed to write " + temp.path().toStdString() + ": ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vexlo::test
