@@ -61,11 +61,9 @@ namespace {
 
 template <class T, class F>
 Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::vector<SqlValue>& values, F map) {
-  auto rows = db.select(sql, values);
-  if (!rows) return fail(rows.error());
   std::vector<T> out;
-  out.reserve(rows->size());
-  for (const Row& row : *rows) out.push_back(map(row));
+  auto done = db.forEachRow(sql, values, [&](const Row& row) { out.push_back(map(row)); });
+  if (!done) return fail(done.error());
   return out;
 }
 

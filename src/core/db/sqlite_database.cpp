@@ -69,6 +69,9 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
     auto wal = db->select("PRAGMA journal_mode=WAL");
     if (!wal) return fail(wal.error());
     if (auto sync = db->exec("PRAGMA synchronous=NORMAL"); !sync) return fail(sync.error());
+    // Reading through a memory map spares a copy per page on the start-up load; a failure here
+    // only costs speed.
+    (void)db->select("PRAGMA mmap_size=268435456");
   }
   return db;
 }
@@ -136,7 +139,8 @@ Result<ExecResult> Database::exec(std::string_view sql, const std::vector<SqlVal
   return ExecResult{sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
 }
 
-Result<std::vector<Row>> Database::select(std::string_view sql, const std::vector<SqlValue>& values) {
+Result<void> Database::forEachRow(std::string_view sql, const std::vector<SqlValue>& values,
+                                  const std::function<void(const Row&)>& visit) {
   auto prepared = prepare(sql);
   if (!prepared) return fail(prepared.error());
   sqlite3_stmt* stmt = *prepared;
@@ -148,29 +152,35 @@ Result<std::vector<Row>> Database::select(std::string_view sql, const std::vecto
     const char* name = sqlite3_column_name(stmt, i);
     names->emplace_back(name ? name : "");
   }
-  std::shared_ptr<const std::vector<std::string>> shared = names;
-  std::vector<Row> rows;
+  Row row(names, std::vector<SqlValue>(static_cast<std::size_t>(count)));
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    std::vector<SqlValue> cells;
-    cells.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
+      SqlValue& cell = row.values_[static_cast<std::size_t>(i)];
       switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i))); break;
-        case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(stmt, i)); break;
-        case SQLITE_NULL: cells.emplace_back(); break;
+        case SQLITE_INTEGER: cell = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)); break;
+        case SQLITE_FLOAT: cell = sqlite3_column_double(stmt, i); break;
+        case SQLITE_NULL: cell = std::monostate{}; break;
         default: {
           const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          const int size = sqlite3_column_bytes(stmt, i);
-          cells.emplace_back(std::string(data ? data : "", static_cast<std::size_t>(size)));
+          const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+          if (auto* text = std::get_if<std::string>(&cell)) text->assign(data ? data : "", size);
+          else cell = std::string(data ? data : "", size);
         }
       }
     }
-    rows.emplace_back(shared, std::move(cells));
+    visit(row);
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_DONE) return fail(lastError());
+  return {};
+}
+
+Result<std::vector<Row>> Database::select(std::string_view sql, const std::vector<SqlValue>& values) {
+  std::vector<Row> rows;
+  auto done = forEachRow(sql, values, [&](const Row& row) { rows.push_back(row); });
+  if (!done) return fail(done.error());
   return rows;
 }
 

@@ -44,6 +44,7 @@ class Row {
   const std::vector<SqlValue>& values() const { return values_; }
 
  private:
+  friend class Database;
   std::shared_ptr<const std::vector<std::string>> columns_;
   std::vector<SqlValue> values_;
 };
@@ -68,6 +69,10 @@ class Database {
   // a second statement in (they are bound through "?" anyway).
   Result<ExecResult> exec(std::string_view sql, const std::vector<SqlValue>& values = {});
   Result<std::vector<Row>> select(std::string_view sql, const std::vector<SqlValue>& values = {});
+  // Streams the rows to `visit` one at a time (the Row is reused between calls), for large loads
+  // that map rows straight into records without keeping them all.
+  Result<void> forEachRow(std::string_view sql, const std::vector<SqlValue>& values,
+                          const std::function<void(const Row&)>& visit);
 
   bool isMemory() const { return memory_; }
   const std::string& path() const { return path_; }

@@ -197,3 +197,50 @@ TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {
   // Nothing outlives the repository.
   EXPECT_TRUE(Repository::inMemory()->loadSnapshot()->collections.empty());
 }
+
+// Columns are read by a fast path for flat shapes; whatever the shape, the result must equal what
+// the JSON codecs give for the same text.
+TEST_F(RepositoryTest, ColumnDecodingAgreesWithTheJsonCodecs) {
+  struct Case {
+    const char* headers;
+    const char* body;
+    const char* auth;
+    const char* settings;
+    const char* scripts;
+  };
+  const std::vector<Case> cases{
+      {R"([{"id":"h1","key":"A","value":"\"q\" \u00e9 \ud83d\ude00 \n","enabled":false}])",
+       R"({"mode":"raw","rawLanguage":"xml","raw":"<a/>"})", R"({"type":"bearer","bearerToken":"t"})",
+       R"({"followRedirects":false,"timeoutMs":1500,"verifyTls":0})", R"({"preRequest":"a","postResponse":"b"})"},
+      {R"([{"id":"h1","key":1,"value":null,"enabled":2}, {"id":"h2","key":"k","key":"dup"}])",
+       R"({"mode":"form-data","formData":[{"id":"f","key":"k","value":"v","enabled":true,"type":"file"}]})",
+       R"({"type":5,"apiKeyName":"n","apiKeyIn":"query"})", R"({"timeoutMs":-4})", R"({"preRequest":7})"},
+      {R"([{"id":"h1","nested":{"x":1}}, "junk"])", R"([])", R"({})", R"({"timeoutMs":2.6})", R"("text")"},
+      {R"( [ ] )", R"({"mode":"raw","raw":"{\"a\":[1,2]}"} trailing)", R"({"type":"basic")",
+       R"({"timeoutMs":1e3,"verifyTls":"no"})", R"({})"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(database()
+                    .exec("INSERT OR REPLACE INTO requests (id, collection_id, name, method, headers, query_params, "
+                          "body, auth, settings, scripts, created_at, updated_at) VALUES ('r', 'c', 'n', 'GET', ?, ?, "
+                          "?, ?, ?, ?, 't', 't')",
+                          {c.headers, c.headers, c.body, c.auth, c.settings, c.scripts})
+                    .ok());
+    const Request loaded = **repo_->getRequestById("r");
+    auto parsedOr = [](const char* text) {
+      Json j = parseJsonText(text);
+      return j.is_discarded() ? Json() : j;
+    };
+    Json asJson{{"id", "r"}, {"collectionId", "c"}, {"name", "n"}, {"method", "GET"},
+                {"headers", parsedOr(c.headers)}, {"queryParams", parsedOr(c.headers)},
+                {"createdAt", "t"}, {"updatedAt", "t"}};
+    Request expected = requestFromJson(asJson);
+    const Json body = parsedOr(c.body), auth = parsedOr(c.auth), settings = parsedOr(c.settings),
+               scripts = parsedOr(c.scripts);
+    if (body.is_object()) expected.body = requestBodyFromJson(body);
+    if (auth.is_object()) expected.auth = requestAuthFromJson(auth, "inherit");
+    if (settings.is_object()) expected.settings = requestSettingsFromJson(settings);
+    if (scripts.is_object()) expected.scripts = requestScriptsFromJson(scripts);
+    EXPECT_EQ(loaded, expected) << c.headers << " | " << c.body << " | " << c.auth << " | " << c.settings;
+  }
+}
