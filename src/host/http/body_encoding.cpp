@@ -2,6 +2,7 @@
 #include "host/http/body_encoding.h"
 
 #include <array>
+#include <cstring>
 
 namespace vexlo::host::http {
 
@@ -129,7 +130,20 @@ EncodedBody decideBodyEncoding(std::string_view bytes, std::string_view contentT
 
 void Utf8StreamValidator::feed(std::string_view bytes) {
   if (!valid_) return;
-  for (unsigned char b : bytes) {
+  const char* data = bytes.data();
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    // Bodies are mostly ASCII: skip eight ASCII bytes at a time between sequences.
+    if (pending_ == 0) {
+      while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+        i += 8;
+      }
+      if (i >= size) break;
+    }
+    const auto b = static_cast<unsigned char>(data[i]);
     if (pending_ > 0) {
       if (b < lower_ || b > upper_) {
         valid_ = false;
