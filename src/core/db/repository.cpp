@@ -82,28 +82,40 @@ Result<Snapshot> Repository::loadSnapshot() {
   if (!db) return fail(db.error());
   Database& d = **db;
   Snapshot s;
-  auto workspaces = selectAll<Workspace>(d, "SELECT * FROM workspaces", {}, workspaceFromRow);
-  if (!workspaces) return fail(workspaces.error());
-  s.workspaces = std::move(*workspaces);
-  auto collections = selectAll<Collection>(d, "SELECT * FROM collections WHERE deleted_at IS NULL", {}, collectionFromRow);
-  if (!collections) return fail(collections.error());
-  s.collections = std::move(*collections);
-  auto folders = selectAll<Folder>(d, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow);
-  if (!folders) return fail(folders.error());
-  s.folders = std::move(*folders);
-  auto requests = selectAll<Request>(d, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow);
-  if (!requests) return fail(requests.error());
-  s.requests = std::move(*requests);
-  auto environments = loadEnvironments();
-  if (!environments) return fail(environments.error());
-  s.environments = std::move(*environments);
-  auto history = loadHistory(HISTORY_LIMIT);
-  if (!history) return fail(history.error());
-  s.history = std::move(*history);
-  auto globals = loadGlobals();
-  if (!globals) return fail(globals.error());
-  s.globals = std::move(*globals);
+  // One read transaction: the seven queries see one consistent state of the file.
+  auto loaded = d.withReadTransaction([&]() -> Result<void> {
+    auto workspaces = selectAll<Workspace>(d, "SELECT * FROM workspaces", {}, workspaceFromRow);
+    if (!workspaces) return fail(workspaces.error());
+    s.workspaces = std::move(*workspaces);
+    auto collections =
+        selectAll<Collection>(d, "SELECT * FROM collections WHERE deleted_at IS NULL", {}, collectionFromRow);
+    if (!collections) return fail(collections.error());
+    s.collections = std::move(*collections);
+    auto folders = selectAll<Folder>(d, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow);
+    if (!folders) return fail(folders.error());
+    s.folders = std::move(*folders);
+    auto requests = selectAll<Request>(d, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow);
+    if (!requests) return fail(requests.error());
+    s.requests = std::move(*requests);
+    auto environments = loadEnvironments();
+    if (!environments) return fail(environments.error());
+    s.environments = std::move(*environments);
+    auto history = loadHistory(HISTORY_LIMIT);
+    if (!history) return fail(history.error());
+    s.history = std::move(*history);
+    auto globals = loadGlobals();
+    if (!globals) return fail(globals.error());
+    s.globals = std::move(*globals);
+    return {};
+  });
+  if (!loaded) return fail(loaded.error());
   return s;
+}
+
+Result<Snapshot> Repository::loadAtStartup() {
+  if (auto first = loadSnapshot(); !first) return first;
+  if (auto purged = purgeExpiredTombstones(); !purged) return fail(purged.error());
+  return loadSnapshot();
 }
 
 Result<std::vector<Environment>> Repository::loadEnvironments() {

@@ -80,6 +80,8 @@ class Repository {
 
   // Loading.
   Result<Snapshot> loadSnapshot();
+  // The start-up sequence: load (which opens and prepares the file), purge old tombstones, load again.
+  Result<Snapshot> loadAtStartup();
   Result<std::optional<Collection>> getCollectionById(const std::string& id);
   Result<std::optional<Folder>> getFolderById(const std::string& id);
   Result<std::optional<Request>> getRequestById(const std::string& id);

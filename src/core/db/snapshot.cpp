@@ -31,4 +31,21 @@ SnapshotContent filterSnapshotForWorkspace(const Snapshot& snapshot, const std::
   return filterBy(snapshot, workspaceId);
 }
 
+ReloadContent chooseReloadContent(const Snapshot& snapshot, const std::optional<std::string>& userId,
+                                  const std::optional<std::string>& currentWorkspaceId) {
+  ReloadContent out;
+  const bool signedIn = userId && !userId->empty();
+  out.content = signedIn && currentWorkspaceId ? filterSnapshotForWorkspace(snapshot, *currentWorkspaceId)
+                                               : filterLocalOnlySnapshot(snapshot);
+  if (signedIn) {
+    out.environments = snapshot.environments;
+  } else {
+    std::unordered_set<std::string> shown;
+    for (const Collection& c : out.content.collections) shown.insert(c.id);
+    for (const Environment& e : snapshot.environments)
+      if (shown.count(e.collectionId)) out.environments.push_back(e);
+  }
+  return out;
+}
+
 }  // namespace vexlo::core::db

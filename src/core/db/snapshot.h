@@ -1,6 +1,7 @@
 // The result of a full load and the two filters that pick the local-only or one workspace's content.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,15 @@ struct SnapshotContent {
 SnapshotContent filterLocalOnlySnapshot(const Snapshot& snapshot);
 // Collections of the workspace, and the folders and requests of that workspace inside them.
 SnapshotContent filterSnapshotForWorkspace(const Snapshot& snapshot, const std::string& workspaceId);
+
+// What a reload after remote changes shows: with a signed-in user and a current workspace, that
+// workspace's content, otherwise the local-only content; environments all when signed in, else only
+// those whose collection is shown.
+struct ReloadContent {
+  SnapshotContent content;
+  std::vector<Environment> environments;
+};
+ReloadContent chooseReloadContent(const Snapshot& snapshot, const std::optional<std::string>& userId,
+                                  const std::optional<std::string>& currentWorkspaceId);
 
 }  // namespace vexlo::core::db

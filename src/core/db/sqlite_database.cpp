@@ -221,4 +221,19 @@ Result<void> Database::withTransaction(const std::function<Result<void>()>& body
   return outcome;
 }
 
+Result<void> Database::withReadTransaction(const std::function<Result<void>()>& body) {
+  if (depth_ > 0) return body();
+  if (auto begun = run("BEGIN"); !begun) return begun;
+  ++depth_;
+  Result<void> outcome = fail("read transaction body did not finish");
+  try {
+    outcome = body();
+  } catch (const std::exception& e) {
+    outcome = fail(e.what());
+  }
+  --depth_;
+  (void)run(outcome ? "COMMIT" : "ROLLBACK");
+  return outcome;
+}
+
 }  // namespace vexlo::core::db

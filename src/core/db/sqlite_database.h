@@ -84,6 +84,9 @@ class Database {
   // writes; nested calls become savepoints.
   Result<void> withTransaction(const std::function<Result<void>()>& body);
   int transactionDepth() const { return depth_; }
+  // Runs `body` inside one read transaction so that several queries see the same state of the
+  // file, even while another window writes. Inside an open transaction it just runs `body`.
+  Result<void> withReadTransaction(const std::function<Result<void>()>& body);
 
  private:
   Database(sqlite3* db, std::string path, bool memory) : db_(db), path_(std::move(path)), memory_(memory) {}

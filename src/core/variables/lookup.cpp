@@ -35,6 +35,25 @@ Variable vaultVariable(const std::string& name, const std::string& value) {
   return Variable{"vault:" + name, name, value, true, true};
 }
 
+ResolveScope buildResolveScope(const Environment* activeEnvironment, const Collection* collection,
+                               const std::vector<Variable>& globals,
+                               const std::vector<std::pair<std::string, std::string>>& readableSecrets,
+                               const std::vector<std::string>& deniedSecretNames) {
+  ResolveScope scope;
+  if (activeEnvironment) {
+    scope.environment = activeEnvironment->variables;
+    scope.environmentName = activeEnvironment->name;
+  }
+  if (collection) {
+    scope.collection = collection->variables;
+    scope.collectionName = collection->name;
+  }
+  scope.global = globals;
+  for (const auto& [name, value] : readableSecrets) scope.workspaceVault.push_back(vaultVariable(name, value));
+  scope.deniedVaultNames = deniedSecretNames;
+  return scope;
+}
+
 VariableMap variableMap(const std::vector<Variable>& source) {
   VariableMap map;
   map.reserve(source.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ std::string originLabel(VariableOrigin origin, const ResolveScope& scope);
 
 // The variable a shared workspace secret becomes in the scope.
 Variable vaultVariable(const std::string& name, const std::string& value);
+
+// A scope from the application's lists: the active environment (or none), the request's collection
+// (or none), the globals, the readable shared secrets (name and value) and the denied names.
+ResolveScope buildResolveScope(const Environment* activeEnvironment, const Collection* collection,
+                               const std::vector<Variable>& globals,
+                               const std::vector<std::pair<std::string, std::string>>& readableSecrets = {},
+                               const std::vector<std::string>& deniedSecretNames = {});
 
 inline constexpr const char* kMaskedValue = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
 

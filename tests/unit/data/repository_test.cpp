@@ -105,6 +105,20 @@ TEST_F(RepositoryTest, SnapshotSkipsTombstonesAndFiltersByWorkspace) {
   EXPECT_EQ(teamContent.requests[0].id, "r-team");
   EXPECT_EQ(teamContent.folders.size(), 1u);
   EXPECT_TRUE((*repo_->getCollectionById("gone"))->deletedAt);  // tombstones are still readable by id
+
+  Environment localEnv, teamEnv;
+  localEnv.id = "e-local";
+  localEnv.collectionId = "local";
+  teamEnv.id = "e-team";
+  teamEnv.collectionId = "team";
+  s->environments = {localEnv, teamEnv};
+  const auto signedOut = chooseReloadContent(*s, std::nullopt, std::string("w1"));
+  EXPECT_EQ(signedOut.content.collections.size(), 1u);
+  ASSERT_EQ(signedOut.environments.size(), 1u);
+  EXPECT_EQ(signedOut.environments[0].id, "e-local");
+  const auto signedIn = chooseReloadContent(*s, std::string("u1"), std::string("w1"));
+  EXPECT_EQ(signedIn.content.requests.at(0).id, "r-team");
+  EXPECT_EQ(signedIn.environments.size(), 2u);
 }
 
 TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {

@@ -109,6 +109,22 @@ TEST_F(ResolutionTest, ReportsMergeAcrossFields) {
   EXPECT_EQ(all.denied, (std::vector<std::string>{"locked"}));
 }
 
+TEST(Scope, BuiltFromTheApplicationLists) {
+  Environment env;
+  env.name = "Dev";
+  env.variables = {var("host", "dev")};
+  Collection col;
+  col.name = "API";
+  col.variables = {var("host", "col")};
+  const ResolveScope scope = buildResolveScope(&env, &col, {var("g", "1")}, {{"dbPassword", "pw"}}, {"other"});
+  EXPECT_EQ(substitute("{{host}} {{dbPassword}} {{other}}", scope).text, "dev pw {{other}}");
+  EXPECT_EQ(scope.workspaceVault.at(0).id, "vault:dbPassword");
+  EXPECT_TRUE(scope.workspaceVault.at(0).secret);
+  const ResolveScope none = buildResolveScope(nullptr, nullptr, {});
+  EXPECT_FALSE(none.environmentName);
+  EXPECT_EQ(substitute("{{host}}", none).unresolved, std::vector<std::string>{"host"});
+}
+
 TEST(Tokens, SplitIntoTextAndPlaceholders) {
   using K = TextToken::Kind;
   EXPECT_EQ(splitTokens("a{{ b }}c{{d}}"), (std::vector<TextToken>{{K::Text, "a", ""},
