@@ -41,8 +41,11 @@ measure() {
 mkdir -p "$WORK/tmp"
 export TMPDIR="$WORK/tmp"
 measure curl curl -s -o /dev/null "$URL"
+# The engine must store the body in its spill file; this is the same work done by curl.
+measure curl_file curl -s -o "$WORK/tmp/curl.bin" "$URL"
 measure vexlo_small "$CLI" invoke execute_http "$(request "http://127.0.0.1:$PORT/bytes/1")"
 measure vexlo_large "$CLI" invoke execute_http "$(request "$URL")"
 
 echo "wall ratio vexlo/curl:      $(echo "scale=3; $vexlo_large_wall / $curl_wall" | bc)"
+echo "wall ratio vexlo/curl-file: $(echo "scale=3; $vexlo_large_wall / $curl_file_wall" | bc)"
 echo "peak RSS growth for body:   $(( (vexlo_large_rss - vexlo_small_rss) / 1024 )) MiB"

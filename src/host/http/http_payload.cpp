@@ -1,9 +1,6 @@
 // Decoding of HttpRequestPayload from JSON with the decoder's reason texts.
 #include "host/http/http_payload.h"
 
-#include <functional>
-#include <map>
-
 #include "host/bridge.h"
 
 namespace vexlo::host::http {
@@ -86,48 +83,37 @@ Reason readFormPart(const Json& value, FormPart& out) {
 Result<HttpRequestPayload> decodeHttpRequestPayload(const Json& value) {
   if (!value.is_object()) return fail(invalidTypeReason(value, "struct HttpRequestPayload"));
   HttpRequestPayload payload;
-  const std::map<std::string, std::function<Reason(const Json&)>> fields = {
-      {"method", [&](const Json& v) { return readString(v, payload.method); }},
-      {"url", [&](const Json& v) { return readString(v, payload.url); }},
-      {"headers", [&](const Json& v) { return readPairs(v, payload.headers); }},
-      {"bodyMode", [&](const Json& v) { return readString(v, payload.bodyMode); }},
-      {"rawBody",
-       [&](const Json& v) -> Reason {
-         if (v.is_null()) return std::nullopt;
-         std::string body;
-         if (Reason r = readString(v, body)) return r;
-         payload.rawBody = std::move(body);
-         return std::nullopt;
-       }},
-      {"formData",
-       [&](const Json& v) -> Reason {
-         if (v.is_null()) return std::nullopt;
-         if (!v.is_array()) return invalidTypeReason(v, "a sequence");
-         std::vector<FormPart> parts(v.size());
-         for (std::size_t i = 0; i < v.size(); ++i) {
-           if (Reason r = readFormPart(v[i], parts[i])) return r;
-         }
-         payload.formData = std::move(parts);
-         return std::nullopt;
-       }},
-      {"urlencoded",
-       [&](const Json& v) -> Reason {
-         if (v.is_null()) return std::nullopt;
-         std::vector<HeaderPair> pairs;
-         if (Reason r = readPairs(v, pairs)) return r;
-         payload.urlencoded = std::move(pairs);
-         return std::nullopt;
-       }},
-      {"followRedirects", [&](const Json& v) { return readBool(v, payload.followRedirects); }},
-      {"timeoutMs", [&](const Json& v) { return readU64(v, payload.timeoutMs); }},
-      {"verifyTls", [&](const Json& v) { return readBool(v, payload.verifyTls); }},
+  const auto readField = [&payload](const std::string& name, const Json& v) -> Reason {
+    if (name == "method") return readString(v, payload.method);
+    if (name == "url") return readString(v, payload.url);
+    if (name == "headers") return readPairs(v, payload.headers);
+    if (name == "bodyMode") return readString(v, payload.bodyMode);
+    if (name == "followRedirects") return readBool(v, payload.followRedirects);
+    if (name == "timeoutMs") return readU64(v, payload.timeoutMs);
+    if (name == "verifyTls") return readBool(v, payload.verifyTls);
+    if (v.is_null()) return std::nullopt;  // the optional members below accept null
+    if (name == "rawBody") {
+      std::string body;
+      if (Reason r = readString(v, body)) return r;
+      payload.rawBody = std::move(body);
+    } else if (name == "formData") {
+      if (!v.is_array()) return invalidTypeReason(v, "a sequence");
+      std::vector<FormPart> parts(v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (Reason r = readFormPart(v[i], parts[i])) return r;
+      }
+      payload.formData = std::move(parts);
+    } else if (name == "urlencoded") {
+      std::vector<HeaderPair> pairs;
+      if (Reason r = readPairs(v, pairs)) return r;
+      payload.urlencoded = std::move(pairs);
+    }
+    return std::nullopt;  // unknown keys are ignored
   };
   // Values are checked in the order they appear; missing fields are reported afterwards, in the
   // record's field order.
   for (const auto& [name, field] : value.items()) {
-    auto it = fields.find(name);
-    if (it == fields.end()) continue;
-    if (Reason r = it->second(field)) return fail(*r);
+    if (Reason r = readField(name, field)) return fail(*r);
   }
   for (const char* required : {"method", "url", "headers", "bodyMode", "followRedirects", "timeoutMs", "verifyTls"}) {
     if (!value.contains(required)) return fail(std::string("missing field `") + required + "`");
