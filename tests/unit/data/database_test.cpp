@@ -83,6 +83,7 @@ TEST(Database, FileUsesWalAndTwoConnectionsSeeEachOthersWrites) {
   auto b = openFile(dir);
   ASSERT_TRUE(a && b);
   EXPECT_EQ(*a->select("PRAGMA journal_mode")->front().text("journal_mode"), "wal");
+  EXPECT_EQ(a->select("PRAGMA busy_timeout")->front().integer("timeout"), 5000);
   ASSERT_TRUE(prepareDatabase(*a).ok());
   ASSERT_TRUE(prepareDatabase(*b).ok());
   ASSERT_TRUE(a->exec("INSERT INTO meta (key, value) VALUES (?, ?)", {"k", "v"}).ok());
