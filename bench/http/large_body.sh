@@ -2,7 +2,7 @@
 # Downloads one large body (default 1 GiB) from a loopback server with `curl -o /dev/null` and with
 # `vexlo-cli invoke execute_http`, and prints wall times and peak RSS. The body spills to a private
 # temporary directory that is removed afterwards.
-# usage: bench/http/large_body.sh <build dir> [bytes] [runs]
+# usage: bench/http/large_body.sh <build dir> [bytes] [runs]   (needs curl and GNU time)
 set -eu
 BUILD=${1:?build directory}
 BYTES=${2:-1073741824}
@@ -29,7 +29,7 @@ measure() {
   while [ "$i" -lt "$RUNS" ]; do
     /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" > /dev/null
     read -r wall kib < "$WORK/time"
-    if [ -z "$best" ] || [ "$(echo "$wall < $best" | bc)" = 1 ]; then best=$wall; fi
+    if [ -z "$best" ] || awk "BEGIN { exit !($wall < $best) }"; then best=$wall; fi
     if [ "$kib" -gt "$rss" ]; then rss=$kib; fi
     rm -rf "$WORK/tmp"; mkdir -p "$WORK/tmp"
     i=$((i + 1))
@@ -46,6 +46,6 @@ measure curl_file curl -s -o "$WORK/tmp/curl.bin" "$URL"
 measure vexlo_small "$CLI" invoke execute_http "$(request "http://127.0.0.1:$PORT/bytes/1")"
 measure vexlo_large "$CLI" invoke execute_http "$(request "$URL")"
 
-echo "wall ratio vexlo/curl:      $(echo "scale=3; $vexlo_large_wall / $curl_wall" | bc)"
-echo "wall ratio vexlo/curl-file: $(echo "scale=3; $vexlo_large_wall / $curl_file_wall" | bc)"
+echo "wall ratio vexlo/curl:      $(awk "BEGIN { printf \"%.3f\", $vexlo_large_wall / $curl_wall }")"
+echo "wall ratio vexlo/curl-file: $(awk "BEGIN { printf \"%.3f\", $vexlo_large_wall / $curl_file_wall }")"
 echo "peak RSS growth for body:   $(( (vexlo_large_rss - vexlo_small_rss) / 1024 )) MiB"
