@@ -8,6 +8,8 @@
 #include "core/app_identity.h"
 #include "host/single_instance.h"
 #include "shell/desktop_app.h"
+#include "theme/bundled_fonts.h"
+#include "theme/system_preferences.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::identity::kProductName));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::identity::kIdentifier));
   QQuickStyle::setStyle(QStringLiteral("Basic"));
+  vexlo::ui::installBundledFonts();
+  const vexlo::ui::SystemPreferences system = vexlo::ui::SystemPreferences::read();
+  options.systemPrefersLight = system.prefersLight;
+  options.reducedMotion = system.reducedMotion;
 
   vexlo::ui::DesktopApp desktop(arguments, options);
   switch (desktop.start()) {

@@ -40,6 +40,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
 
   // Set-up before the event loop: start-up deep links, menu, main window without decorations.
   windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
+  windows_->setAppStateOptions({options_.ephemeral, options_.systemPrefersLight, options_.reducedMotion});
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,
           [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });

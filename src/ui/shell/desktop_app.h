@@ -24,6 +24,9 @@ class DesktopApp : public QObject {
     bool ephemeral = false;
     // Delay before the start-up deep links go out (the user interface subscribes first).
     int startupDeepLinkDelayMs = 900;
+    // The desktop's appearance preferences (read once at start).
+    bool systemPrefersLight = false;
+    bool reducedMotion = false;
   };
 
   enum class StartOutcome { Running, HandedOver, Failed };

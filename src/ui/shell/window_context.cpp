@@ -17,6 +17,13 @@ void WindowContext::setZoom(double zoom) {
   Q_EMIT zoomChanged();
 }
 
+void WindowContext::setAppState(std::unique_ptr<core::AppState> appState) {
+  // The old state goes after the views stopped reading it (the caller rebuilt the root).
+  if (appState_) appState_.release()->deleteLater();
+  appState_ = std::move(appState);
+  Q_EMIT appStateChanged();
+}
+
 void WindowContext::setMenus(QVariantList menus) {
   menus_ = std::move(menus);
   Q_EMIT menusChanged();

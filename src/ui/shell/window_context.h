@@ -6,7 +6,11 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStringList>
+
+#include <memory>
 #include <QVariantList>
+
+#include "core/app_state/app_state.h"
 
 namespace vexlo::ui {
 
@@ -24,6 +28,8 @@ class WindowContext : public QObject {
   Q_PROPERTY(bool active READ active NOTIFY activeChanged)
   Q_PROPERTY(QString productName READ productName CONSTANT)
   Q_PROPERTY(QString version READ version CONSTANT)
+  // The window's application state; a reload replaces it with a fresh one.
+  Q_PROPERTY(vexlo::core::AppState* appState READ appState NOTIFY appStateChanged)
 
  public:
   WindowContext(QString label, WindowManager* manager, QObject* parent = nullptr);
@@ -38,6 +44,9 @@ class WindowContext : public QObject {
   bool active() const;
   QString productName() const;
   QString version() const;
+
+  core::AppState* appState() const { return appState_.get(); }
+  void setAppState(std::unique_ptr<core::AppState> appState);
 
   void attachWindow(QQuickWindow* window);
   QQuickWindow* window() const { return window_; }
@@ -71,6 +80,7 @@ class WindowContext : public QObject {
   void menusChanged();
   void windowStateChanged();
   void activeChanged();
+  void appStateChanged();
 
  private:
   QString label_;
@@ -78,6 +88,7 @@ class WindowContext : public QObject {
   QPointer<QQuickWindow> window_;
   double zoom_ = 1.0;
   QVariantList menus_;
+  std::unique_ptr<core::AppState> appState_;
 };
 
 }  // namespace vexlo::ui

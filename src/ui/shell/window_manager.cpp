@@ -98,6 +98,7 @@ WindowContext* WindowManager::openWindow(const QString& label) {
 }
 
 bool WindowManager::loadRoot(Entry& entry) {
+  entry.context->setAppState(std::make_unique<core::AppState>(LocalStorage::instance(), appStateOptions_));
   entry.view->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(entry.context)}});
   entry.view->setSource(rootUrl());
   if (entry.view->status() == QQuickView::Error || !entry.view->rootObject()) {
@@ -254,6 +255,7 @@ void WindowManager::clearCacheAndReload(WindowContext* context) {
     if (entry.context != context) continue;
     entry.view->setSource(QUrl());
     engine_->clearComponentCache();
+    // A reload starts from a fresh state, as a reloaded page does.
     if (loadRoot(entry)) Q_EMIT windowReloaded(entry.label);
     return;
   }

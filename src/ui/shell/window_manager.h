@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include <memory>
+
+#include "core/app_state/app_state.h"
 #include <vector>
 
 class QQmlEngine;
@@ -59,6 +61,9 @@ class WindowManager : public QObject {
 
   QQmlEngine* engine() const { return engine_.get(); }
 
+  // Options every new application state gets.
+  void setAppStateOptions(core::AppState::Options options) { appStateOptions_ = options; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +92,7 @@ class WindowManager : public QObject {
   std::unique_ptr<QQmlEngine> engine_;
   std::vector<Entry> entries_;
   int windowCounter_ = 1;
+  core::AppState::Options appStateOptions_;
 };
 
 }  // namespace vexlo::ui

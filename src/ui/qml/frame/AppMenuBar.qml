@@ -24,13 +24,13 @@ Row {
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 radius: 4
-                color: popup.opened || area.containsMouse ? "#1c1f26" : "transparent"
+                color: popup.opened || area.containsMouse ? Theme.bgHover : "transparent"
             }
             Text {
                 id: title
                 anchors.centerIn: parent
                 text: menuButton.modelData.title
-                color: "#8b90a0"
+                color: Theme.textMuted
                 font.pixelSize: 12
             }
             MouseArea {
@@ -48,8 +48,8 @@ Row {
                 y: menuButton.height
                 padding: 4
                 background: Rectangle {
-                    color: "#16181d"
-                    border.color: "#23262e"
+                    color: Theme.bgElevated
+                    border.color: Theme.border
                     radius: 6
                 }
                 contentItem: Column {
@@ -67,7 +67,7 @@ Row {
             Component {
                 id: separatorRow
                 Rectangle { width: 220; height: 9; color: "transparent"
-                    Rectangle { anchors.centerIn: parent; width: parent.width - 8; height: 1; color: "#23262e" } }
+                    Rectangle { anchors.centerIn: parent; width: parent.width - 8; height: 1; color: Theme.border } }
             }
             Component {
                 id: itemRow
@@ -76,7 +76,7 @@ Row {
                     width: 220
                     height: 28
                     radius: 4
-                    color: itemArea.containsMouse ? "#1c1f26" : "transparent"
+                    color: itemArea.containsMouse ? Theme.bgHover : "transparent"
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: parent.entry.label
                     Accessible.onPressAction: choose()
@@ -88,7 +88,7 @@ Row {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 10
                         text: parent.parent.entry.label
-                        color: "#eceef2"
+                        color: Theme.text
                         font.pixelSize: 13
                     }
                     MouseArea {

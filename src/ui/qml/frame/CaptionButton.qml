@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Vexlo
 
 Rectangle {
     id: button
@@ -12,12 +13,12 @@ Rectangle {
     Layout.preferredWidth: 46
     Layout.fillHeight: true
     implicitWidth: 46
-    color: mouse.containsMouse ? (danger ? "#e81123" : "#1c1f26") : "transparent"
+    color: mouse.containsMouse ? (danger ? "#e81123" : Theme.bgHover) : "transparent"
 
     Accessible.role: Accessible.Button
     Accessible.onPressAction: button.clicked()
 
-    readonly property color glyphColor: mouse.containsMouse && danger ? "#ffffff" : "#eceef2"
+    readonly property color glyphColor: mouse.containsMouse && danger ? "#ffffff" : Theme.text
 
     Shape {
         anchors.centerIn: parent

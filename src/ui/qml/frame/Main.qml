@@ -1,5 +1,6 @@
-// Per-window root: applies the shared zoom and holds the frame (title bar, content, status bar).
+// Per-window root: theme, shared zoom, the frame, notifications and overlays; hydrates on mount.
 import QtQuick
+import QtQuick.Layouts
 import Vexlo
 
 Item {
@@ -7,11 +8,41 @@ Item {
     objectName: "windowRoot"
 
     required property WindowContext windowContext
+    readonly property AppState appState: windowContext.appState
+    readonly property FrameState frame: appState.frame
 
-    // Zoom scales the whole interface like a web view's zoom: the content is laid out at
-    // (window size / zoom) and scaled up.
+    // The palette is right from the first frame: before hydration it follows the stored key or
+    // the system preference, as hydration will.
+    Binding {
+        target: Theme
+        property: "name"
+        value: root.frame.hydrated ? root.frame.theme : root.frame.themeFromPreferences()
+    }
+
+    // Rendering failures below the frame show the error screen instead of a broken window.
+    property var bodyComponent: null
+    property string renderError: ""
+    function buildBody() {
+        const component = Qt.createComponent("FrameBody.qml")
+        if (component.status === Component.Error) {
+            renderError = component.errorString()
+            console.error("render failed:", renderError)
+            bodyComponent = null
+        } else {
+            renderError = ""
+            bodyComponent = component
+        }
+    }
+
+    Component.onCompleted: {
+        buildBody()
+        appState.hydrate()
+    }
+
     Item {
         id: zoomed
+        objectName: "zoomedContent"
+        // Zoom works like a web view's: the frame is laid out at (window size / zoom) and scaled.
         width: root.width / root.windowContext.zoom
         height: root.height / root.windowContext.zoom
         scale: root.windowContext.zoom
@@ -19,27 +50,90 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: "#0e0f12"
+            color: Theme.bg
         }
 
-        TitleBar {
-            id: titleBar
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            windowContext: root.windowContext
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            TitleBar {
+                Layout.fillWidth: true
+                windowContext: root.windowContext
+                appState: root.appState
+            }
+
+            Loader {
+                id: bodyLoader
+                objectName: "frameBody"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                active: root.frame.hydrated && root.bodyComponent !== null && root.renderError === ""
+                sourceComponent: root.bodyComponent
+                onLoaded: item.appState = root.appState
+                visible: active
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !root.frame.hydrated
+                Text {
+                    objectName: "loadingText"
+                    anchors.centerIn: parent
+                    text: "Loading…"
+                    color: Theme.textMuted
+                    font.pixelSize: 13
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            ErrorScreen {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: root.frame.hydrated && root.renderError !== ""
+                message: root.renderError
+                onRetry: root.buildBody()
+            }
+
+            StatusBar {
+                Layout.fillWidth: true
+                frame: root.frame
+            }
         }
 
-        Text {
-            objectName: "loadingText"
-            anchors.centerIn: parent
-            text: "Loading…"
-            color: "#8b90a0"
-            font.pixelSize: 13
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        ToastHost {
+            anchors.fill: parent
+            toasts: root.appState.toasts
         }
 
-        StatusBar {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        BusyOverlay {
+            objectName: "workspaceSwitchOverlay"
+            anchors.fill: parent
+            visible: root.frame.workspaceSwitching
+            title: "Switching to " + (root.frame.workspaceSwitchLabel !== ""
+                   ? "“" + root.frame.workspaceSwitchLabel + "”" : "workspace") + "…"
+            detail: "Syncing collections and requests from the cloud. This may take a moment on slower networks."
+        }
+
+        BusyOverlay {
+            objectName: "signingOutOverlay"
+            anchors.fill: parent
+            visible: root.frame.signingOut
+            title: "Signing out…"
+            detail: "Finishing sync and clearing your session. This usually takes a moment."
+        }
+
+        // Files dragged in from outside are refused, so a drop never replaces what is shown.
+        DropArea {
+            anchors.fill: parent
+            keys: ["text/uri-list"]
+            onEntered: (drag) => { drag.accepted = false }
+        }
+
+        LayoutShortcuts {
+            frame: root.frame
         }
     }
 

@@ -1,13 +1,71 @@
-// The status bar at the bottom of the window (its contents arrive with the full frame).
+// The status bar: full (left sidebar toggle, actions) or compact (actions only, right-aligned).
 import QtQuick
+import QtQuick.Layouts
+import Vexlo
 
 Rectangle {
+    id: bar
     objectName: "statusBar"
-    height: 24
-    color: "#16181d"
+    required property FrameState frame
+    readonly property bool full: frame.statusBarOpen
+
+    implicitHeight: full ? 36 : 30
+    color: full ? Theme.bgElevated : "transparent"
+
     Rectangle {
+        visible: bar.full
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 1
-        color: "#23262e"
+        color: Theme.border
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 4
+
+        IconButton {
+            objectName: "toggleLeftSidebar"
+            visible: bar.full
+            icon: "sidebar"
+            label: "Toggle left sidebar"
+            tip: "Left sidebar (" + ShortcutTexts.modifier + "\\)"
+            tipAbove: true
+            checkable: true
+            checked: bar.frame.sidebarOpen
+            onClicked: bar.frame.setSidebarOpen(!bar.frame.sidebarOpen)
+        }
+
+        Item { Layout.fillWidth: true }
+
+        IconButton {
+            id: layoutButton
+            objectName: "layoutOptions"
+            icon: "layout"
+            label: "Layout options"
+            tip: "Layout options"
+            tipAbove: true
+            checked: layoutMenu.opened
+            onClicked: layoutMenu.opened ? layoutMenu.close() : layoutMenu.open()
+
+            LayoutMenu {
+                id: layoutMenu
+                frame: bar.frame
+                y: -implicitHeight - 6
+                x: layoutButton.width - implicitWidth
+            }
+        }
+
+        IconButton {
+            objectName: "toggleVariablesPanel"
+            icon: "variables"
+            label: "Toggle variables panel"
+            tip: "Variables (" + ShortcutTexts.alternateModifier + "\\)"
+            tipAbove: true
+            checkable: true
+            checked: bar.frame.envEditorOpen && bar.frame.rightSidebarTab === "variables"
+            onClicked: bar.frame.toggleRightSidebar("variables")
+        }
     }
 }

@@ -1,4 +1,4 @@
-// The window's own title bar: product mark, menu bar, drag area and caption buttons.
+// The window's own title bar: product mark, menu bar, drag area, theme toggle and caption buttons.
 import QtQuick
 import QtQuick.Layouts
 import Vexlo
@@ -7,14 +7,15 @@ Rectangle {
     id: bar
     objectName: "titleBar"
     required property WindowContext windowContext
+    required property AppState appState
 
-    height: 44
-    color: "#121317"
+    implicitHeight: Theme.barHeight
+    color: Theme.bgSidebar
 
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 1
-        color: "#23262e"
+        color: Theme.border
     }
 
     // The whole bar moves the window, except where a control sits on top of it.
@@ -40,20 +41,20 @@ Rectangle {
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
             radius: 5
-            color: "#6ea8fe"
+            color: Theme.accent
             Text {
                 anchors.centerIn: parent
                 text: "V"
-                color: "#0b1220"
+                color: Theme.accentFg
                 font.pixelSize: 12
-                font.bold: true
+                font.weight: Font.Bold
             }
         }
 
         Text {
             objectName: "productName"
             text: bar.windowContext.productName
-            color: "#eceef2"
+            color: Theme.text
             font.pixelSize: 13
             font.weight: Font.DemiBold
             Accessible.name: text
@@ -66,6 +67,16 @@ Rectangle {
         }
 
         Item { Layout.fillWidth: true; Layout.fillHeight: true }
+
+        IconButton {
+            objectName: "themeToggle"
+            icon: Theme.dark ? "sun" : "moon"
+            label: "Toggle theme"
+            tip: Theme.dark ? "Switch to light mode" : "Switch to dark mode"
+            onClicked: bar.appState.frame.toggleTheme()
+        }
+
+        Item { implicitWidth: 4 }
 
         CaptionButton {
             objectName: "minimizeButton"

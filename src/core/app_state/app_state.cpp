@@ -1,0 +1,123 @@
+// AppState: per-window state and the hydrate sequence.
+#include "core/app_state/app_state.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtDebug>
+
+#include "core/db/repository.h"
+#include "core/local_storage.h"
+
+namespace vexlo::core {
+
+// What the worker thread hands back to the UI thread.
+struct AppState::LoadedData {
+  std::optional<std::string> error;
+  db::Snapshot snapshot;
+  db::SnapshotContent content;
+};
+
+namespace {
+
+// Keeps at most one environment active: the one updated last (ISO texts compare in time order).
+// Answers the id that stays active, or nothing when none is.
+std::optional<std::string> keepOneActiveEnvironment(std::vector<Environment>& environments) {
+  const Environment* winner = nullptr;
+  int active = 0;
+  for (const Environment& environment : environments) {
+    if (!environment.isActive) continue;
+    ++active;
+    if (!winner || environment.updatedAt > winner->updatedAt) winner = &environment;
+  }
+  if (!winner) return std::nullopt;
+  const std::string id = winner->id;
+  if (active > 1) {
+    for (Environment& environment : environments) environment.isActive = environment.id == id;
+  }
+  return id;
+}
+
+}  // namespace
+
+AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
+    : QObject(parent),
+      options_(options),
+      frame_(storage, options.systemPrefersLight),
+      repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()) {
+  toasts_.setReducedMotion(options.reducedMotion);
+}
+
+AppState::~AppState() = default;
+
+void AppState::setRepository(std::unique_ptr<db::Repository> repository) { repository_ = std::move(repository); }
+
+QString AppState::workspaceName() const {
+  // Without an account everything lives in the local, personal space.
+  return QStringLiteral("Personal");
+}
+
+void AppState::hydrate() {
+  if (hydrateStarted_) return;
+  hydrateStarted_ = true;
+
+  // 1. Theme, before anything is loaded.
+  frame_.setTheme(frame_.themeFromPreferences());
+
+  // 4–6 run on a worker: a large database must not hold up the first frames.
+  std::shared_ptr<db::Repository> repository = repository_;
+  QPointer<AppState> self(this);
+  QThreadPool::globalInstance()->start([repository, self] {
+    auto loaded = std::make_shared<LoadedData>();
+    auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
+    do {
+      Result<db::Database*> db = repository->getDb();
+      if (!db) { failWith(db.error()); break; }
+      Result<db::Snapshot> first = repository->loadSnapshot();
+      if (!first) { failWith(first.error()); break; }
+      Result<void> purged = repository->purgeExpiredTombstones();
+      if (!purged) { failWith(purged.error()); break; }
+      Result<db::Snapshot> snapshot = repository->loadSnapshot();
+      if (!snapshot) { failWith(snapshot.error()); break; }
+      loaded->snapshot = std::move(*snapshot);
+      loaded->content = db::filterLocalOnlySnapshot(loaded->snapshot);
+
+      std::vector<Environment>& environments = loaded->snapshot.environments;
+      int activeCount = 0;
+      for (const Environment& environment : environments) activeCount += environment.isActive ? 1 : 0;
+      if (activeCount > 1) {
+        const std::optional<std::string> keep = keepOneActiveEnvironment(environments);
+        Result<void> stored = repository->environments().setActive(std::string(), keep);
+        if (!stored) { failWith(stored.error()); break; }
+      }
+    } while (false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, loaded] {
+          if (self) self->applyLoaded(loaded);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void AppState::applyLoaded(const std::shared_ptr<LoadedData>& loaded) {
+  if (loaded->error) {
+    qWarning().noquote() << "hydrate failed" << QString::fromStdString(*loaded->error);
+    frame_.finishHydration(QString::fromStdString(*loaded->error));
+    Q_EMIT hydrateFinished();
+    return;
+  }
+  workspaces_ = std::move(loaded->snapshot.workspaces);
+  collections_ = std::move(loaded->content.collections);
+  folders_ = std::move(loaded->content.folders);
+  requests_ = std::move(loaded->content.requests);
+  environments_ = std::move(loaded->snapshot.environments);
+  history_ = std::move(loaded->snapshot.history);
+  globals_ = std::move(loaded->snapshot.globals);
+  frame_.reloadSidebarOpen();
+  frame_.finishHydration(QString());
+  Q_EMIT dataChanged();
+  Q_EMIT hydrateFinished();
+}
+
+}  // namespace vexlo::core

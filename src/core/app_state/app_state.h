@@ -1,0 +1,86 @@
+// AppState: one window's application state: frame, notifications, local data, and start-up (hydrate).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "core/app_state/frame_state.h"
+#include "core/app_state/toast_list.h"
+#include "core/records/records.h"
+
+namespace vexlo {
+class LocalStorage;
+}
+
+namespace vexlo::core {
+
+namespace db {
+class Repository;
+}
+
+class AppState : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(vexlo::core::FrameState* frame READ frame CONSTANT)
+  Q_PROPERTY(vexlo::core::ToastList* toasts READ toasts CONSTANT)
+  Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
+  Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
+  Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
+  Q_PROPERTY(bool signedIn READ signedIn NOTIFY dataChanged)
+
+ public:
+  struct Options {
+    bool ephemeral = false;          // in-memory database for this run
+    bool systemPrefersLight = false;  // the operating system's colour-scheme preference
+    bool reducedMotion = false;       // the operating system asks for fewer animations
+  };
+
+  AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
+  ~AppState() override;
+
+  FrameState* frame() { return &frame_; }
+  ToastList* toasts() { return &toasts_; }
+  bool isMemoryDb() const { return options_.ephemeral; }
+  int collectionCount() const { return static_cast<int>(collections_.size()); }
+  QString workspaceName() const;
+  bool signedIn() const { return false; }
+
+  const std::vector<Collection>& collections() const { return collections_; }
+  const std::vector<Folder>& folders() const { return folders_; }
+  const std::vector<Request>& requests() const { return requests_; }
+  const std::vector<Environment>& environments() const { return environments_; }
+  const std::vector<HistoryEntry>& history() const { return history_; }
+  const std::vector<Variable>& globals() const { return globals_; }
+  db::Repository* repository() { return repository_.get(); }
+
+  // Start-up: theme, local data (load, purge old tombstones, load again, local-only content),
+  // one active environment; then `hydrated`. Database work runs off the UI thread. Called once.
+  Q_INVOKABLE void hydrate();
+  // Replaces the repository before hydrate (tests use a file of their own).
+  void setRepository(std::unique_ptr<db::Repository> repository);
+
+ Q_SIGNALS:
+  void dataChanged();
+  void hydrateFinished();
+
+ private:
+  struct LoadedData;
+  void applyLoaded(const std::shared_ptr<LoadedData>& loaded);
+
+  Options options_;
+  FrameState frame_;
+  ToastList toasts_;
+  std::shared_ptr<db::Repository> repository_;
+  bool hydrateStarted_ = false;
+  std::vector<Collection> collections_;
+  std::vector<Folder> folders_;
+  std::vector<Request> requests_;
+  std::vector<Environment> environments_;
+  std::vector<HistoryEntry> history_;
+  std::vector<Variable> globals_;
+  std::vector<Workspace> workspaces_;
+};
+
+}  // namespace vexlo::core

@@ -1,0 +1,33 @@
+// QML names for the application-state types that live in core (created in C++, read by views).
+#pragma once
+
+#include <QQmlEngine>
+
+#include "core/app_state/app_state.h"
+#include "core/app_state/frame_state.h"
+#include "core/app_state/toast_list.h"
+
+namespace vexlo::ui {
+
+struct AppStateForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::AppState)
+  QML_NAMED_ELEMENT(AppState)
+  QML_UNCREATABLE("Owned by the window")
+};
+
+struct FrameStateForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::FrameState)
+  QML_NAMED_ELEMENT(FrameState)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct ToastListForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::ToastList)
+  QML_NAMED_ELEMENT(ToastList)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+}  // namespace vexlo::ui

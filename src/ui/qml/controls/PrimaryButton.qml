@@ -1,0 +1,35 @@
+// The accent-coloured main action of a panel.
+import QtQuick
+import Vexlo
+
+Rectangle {
+    id: button
+    property string text: ""
+    property string hint: ""
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: Theme.controlHeight
+    radius: 8
+    color: area.containsMouse ? Qt.lighter(Theme.accent, 1.08) : Theme.accent
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        Text { text: button.text; color: Theme.accentFg; font.pixelSize: 13; font.weight: Font.DemiBold }
+        Text { visible: button.hint !== ""; text: button.hint; color: Theme.accentFg; opacity: 0.7; font.pixelSize: 12 }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: button.clicked()
+    }
+}

@@ -1,0 +1,34 @@
+// The frame's tooltip: appears 250 ms after hover or focus, 8 px below (or above) its control,
+// kept 8 px inside the window.
+import QtQuick
+import QtQuick.Controls.Basic
+import Vexlo
+
+ToolTip {
+    id: tip
+    property Item target: parent
+    property bool above: false
+    property bool shown: false
+    delay: 250
+    visible: shown && text !== ""
+    padding: 6
+    font.pixelSize: 12
+    y: above ? -implicitHeight - 8 : (target ? target.height + 8 : 0)
+    x: {
+        if (!target || !target.Window.window) return 0
+        const centred = (target.width - implicitWidth) / 2
+        const left = target.mapToItem(null, centred, 0).x
+        const maxLeft = target.Window.window.width - implicitWidth - 8
+        return centred + Math.max(8, Math.min(left, maxLeft)) - left
+    }
+    contentItem: Text {
+        text: tip.text
+        color: Theme.text
+        font: tip.font
+    }
+    background: Rectangle {
+        color: Theme.bgElevated
+        border.color: Theme.border
+        radius: 5
+    }
+}

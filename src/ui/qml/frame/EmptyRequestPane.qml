@@ -1,0 +1,45 @@
+// The main column with nothing open: "Ready when you are".
+import QtQuick
+import QtQuick.Layouts
+import Vexlo
+
+Item {
+    id: pane
+    objectName: "emptyRequestPane"
+    required property AppState appState
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 10
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Ready when you are"
+            color: Theme.text
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "emptyRequestText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.StyledText
+            color: Theme.textMuted
+            font.pixelSize: 13
+            text: pane.appState.collectionCount > 0
+                  ? "Choose a saved request in <b>" + pane.appState.workspaceName + "</b> from the sidebar, or start a new one here."
+                  : "Create a collection first, then open or add requests from the sidebar."
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            visible: pane.appState.signedIn
+            text: "Signed in — changes in this workspace sync while you're online."
+            color: Theme.textMuted
+            font.pixelSize: 12
+        }
+    }
+}

@@ -1,0 +1,109 @@
+// One notification: a banner (icon tile, bold title, message, "Dismiss") or a compact card.
+import QtQuick
+import QtQuick.Layouts
+import Vexlo
+
+Rectangle {
+    id: card
+    objectName: "toast:" + kind
+    required property string toastId
+    required property string kind
+    required property string title
+    required property string message
+    required property bool leaving
+    required property bool hasUndo
+    required property bool banner
+    property real maxWidth: 400
+    property bool reducedMotion: false
+    signal dismiss()
+    signal undo()
+
+    readonly property color accentColour: kind === "successBanner" || kind === "success" ? Theme.success
+                                          : kind === "danger" ? Theme.danger : Theme.accent
+    width: Math.min(maxWidth, content.implicitWidth + 24)
+    implicitHeight: content.implicitHeight + 20
+    radius: 8
+    color: Theme.bgElevated
+    border.color: kind === "danger" ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.6) : Theme.border
+    enabled: !leaving
+
+    // Enter and leave with a short rise and fade.
+    opacity: leaving ? 0 : 1
+    transform: Translate { y: card.leaving ? 6 : 0; Behavior on y { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } } }
+    Behavior on opacity { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } }
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: banner ? title + ": " + message : message
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 10
+        anchors.leftMargin: 12
+        spacing: 10
+
+        Rectangle {
+            visible: card.banner
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 28
+            implicitHeight: 28
+            radius: 7
+            color: Qt.rgba(card.accentColour.r, card.accentColour.g, card.accentColour.b, 0.16)
+            Glyph { anchors.centerIn: parent; name: card.kind === "successBanner" ? "check" : "variables"; color: card.accentColour }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.maximumWidth: card.maxWidth - 140
+            spacing: 2
+            Text {
+                visible: card.banner || card.title !== ""
+                Layout.fillWidth: true
+                text: card.title
+                color: Theme.text
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+            }
+            Text {
+                Layout.fillWidth: true
+                text: card.message
+                color: card.banner ? Theme.textMuted : Theme.text
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Text {
+            objectName: "toastUndo"
+            visible: card.hasUndo
+            text: "Undo"
+            color: Theme.accent
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: card.undo()
+            MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.undo() }
+        }
+
+        Item {
+            implicitWidth: card.banner ? dismissText.implicitWidth : 20
+            implicitHeight: 20
+            Layout.alignment: card.banner ? Qt.AlignBottom : Qt.AlignVCenter
+            Accessible.role: Accessible.Button
+            Accessible.name: "Dismiss"
+            Accessible.onPressAction: card.dismiss()
+            Text {
+                id: dismissText
+                visible: card.banner
+                anchors.centerIn: parent
+                text: "Dismiss"
+                color: Theme.textMuted
+                font.pixelSize: 12
+            }
+            Glyph { visible: !card.banner; anchors.centerIn: parent; name: "close"; color: Theme.textMuted }
+            MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.dismiss() }
+        }
+    }
+}

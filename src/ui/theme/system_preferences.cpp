@@ -1,0 +1,43 @@
+// System appearance preferences from the freedesktop settings portal.
+#include "theme/system_preferences.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+
+namespace vexlo::ui {
+
+namespace {
+
+// org.freedesktop.portal.Settings.Read answers a variant that may wrap another variant.
+QVariant readPortalSetting(const QString& ns, const QString& key) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return {};
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+  call << ns << key;
+  const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+  QVariant value = reply.arguments().first();
+  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+    value = value.value<QDBusVariant>().variant();
+  }
+  return value;
+}
+
+}  // namespace
+
+SystemPreferences SystemPreferences::read() {
+  SystemPreferences preferences;
+  // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light.
+  const QVariant scheme = readPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+  preferences.prefersLight = scheme.isValid() && scheme.toUInt() == 2;
+  const QVariant animations =
+      readPortalSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
+  preferences.reducedMotion = animations.isValid() && !animations.toBool();
+  return preferences;
+}
+
+}  // namespace vexlo::ui

@@ -1,0 +1,35 @@
+// Theme: palette lookup by token name, method colours, the font-size scale.
+#include "theme/theme.h"
+
+#include "theme/theme_tokens.h"
+
+namespace vexlo::ui {
+
+Theme::Theme(QObject* parent) : QObject(parent) {}
+
+void Theme::setName(const QString& name) {
+  const QString next = name == QLatin1String("light") ? QStringLiteral("light") : QStringLiteral("dark");
+  if (next == name_) return;
+  name_ = next;
+  Q_EMIT paletteChanged();
+}
+
+QColor Theme::token(const QString& name) const {
+  const QString value = themeTokenValue(name, dark());
+  return value.isEmpty() ? QColor(Qt::transparent) : QColor(value);
+}
+
+QColor Theme::methodColor(const QString& method) const {
+  const QString key = QStringLiteral("method-") + method.toLower();
+  const QString value = themeTokenValue(key, dark());
+  return value.isEmpty() ? textMuted() : QColor(value);
+}
+
+int Theme::fontSize(int step) const {
+  static const int scale[] = {9, 11, 12, 13, 14, 16, 18, 20, 22, 28};
+  if (step < 0) return scale[0];
+  if (step > 9) return scale[9];
+  return scale[step];
+}
+
+}  // namespace vexlo::ui

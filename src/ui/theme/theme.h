@@ -1,0 +1,115 @@
+// Theme: the QML singleton with the active palette's tokens, metrics and fonts.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+
+namespace vexlo::ui {
+
+class Theme : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY paletteChanged)
+  Q_PROPERTY(bool dark READ dark NOTIFY paletteChanged)
+
+  Q_PROPERTY(QColor bg READ bg NOTIFY paletteChanged)
+  Q_PROPERTY(QColor bgElevated READ bgElevated NOTIFY paletteChanged)
+  Q_PROPERTY(QColor bgSidebar READ bgSidebar NOTIFY paletteChanged)
+  Q_PROPERTY(QColor bgHover READ bgHover NOTIFY paletteChanged)
+  Q_PROPERTY(QColor bgActive READ bgActive NOTIFY paletteChanged)
+  Q_PROPERTY(QColor border READ border NOTIFY paletteChanged)
+  Q_PROPERTY(QColor borderLight READ borderLight NOTIFY paletteChanged)
+  Q_PROPERTY(QColor text READ text NOTIFY paletteChanged)
+  Q_PROPERTY(QColor textMuted READ textMuted NOTIFY paletteChanged)
+  Q_PROPERTY(QColor accent READ accent NOTIFY paletteChanged)
+  Q_PROPERTY(QColor accentFg READ accentFg NOTIFY paletteChanged)
+  Q_PROPERTY(QColor danger READ danger NOTIFY paletteChanged)
+  Q_PROPERTY(QColor success READ success NOTIFY paletteChanged)
+  Q_PROPERTY(QColor warning READ warning NOTIFY paletteChanged)
+  Q_PROPERTY(QColor info READ info NOTIFY paletteChanged)
+  Q_PROPERTY(QColor shadow READ shadow NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeBg READ codeBg NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeText READ codeText NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeLn READ codeLn NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeKw READ codeKw NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeStr READ codeStr NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeNum READ codeNum NOTIFY paletteChanged)
+  Q_PROPERTY(QColor codeCmt READ codeCmt NOTIFY paletteChanged)
+  Q_PROPERTY(QColor switchOff READ switchOff NOTIFY paletteChanged)
+  Q_PROPERTY(QColor switchOn READ switchOn NOTIFY paletteChanged)
+  Q_PROPERTY(QColor switchKnob READ switchKnob NOTIFY paletteChanged)
+  Q_PROPERTY(QColor link READ link NOTIFY paletteChanged)
+  Q_PROPERTY(QColor linkHover READ linkHover NOTIFY paletteChanged)
+
+  // Shared metrics (logical pixels) and fonts.
+  Q_PROPERTY(int rowHeight MEMBER rowHeight_ CONSTANT)
+  Q_PROPERTY(int controlHeight MEMBER controlHeight_ CONSTANT)
+  Q_PROPERTY(int barHeight MEMBER barHeight_ CONSTANT)
+  Q_PROPERTY(int tabStripHeight MEMBER tabStripHeight_ CONSTANT)
+  Q_PROPERTY(int fontSizeBase MEMBER fontSizeBase_ CONSTANT)
+  Q_PROPERTY(QString fontFamily MEMBER fontFamily_ CONSTANT)
+  Q_PROPERTY(QString monoFamily MEMBER monoFamily_ CONSTANT)
+  Q_PROPERTY(int transitionMs MEMBER transitionMs_ CONSTANT)
+
+ public:
+  explicit Theme(QObject* parent = nullptr);
+
+  const QString& name() const { return name_; }
+  void setName(const QString& name);
+  bool dark() const { return name_ != QLatin1String("light"); }
+
+  // A token by its stylesheet name ("bg-elevated"); transparent when unknown.
+  Q_INVOKABLE QColor token(const QString& name) const;
+  // The colour of an HTTP method (unknown methods use the muted text colour).
+  Q_INVOKABLE QColor methodColor(const QString& method) const;
+  // Font sizes of the scale: 9, 11, 12, 13 (base), 14, 16, 18, 20, 22, 28.
+  Q_INVOKABLE int fontSize(int step) const;
+
+  QColor bg() const { return token(QStringLiteral("bg")); }
+  QColor bgElevated() const { return token(QStringLiteral("bg-elevated")); }
+  QColor bgSidebar() const { return token(QStringLiteral("bg-sidebar")); }
+  QColor bgHover() const { return token(QStringLiteral("bg-hover")); }
+  QColor bgActive() const { return token(QStringLiteral("bg-active")); }
+  QColor border() const { return token(QStringLiteral("border")); }
+  QColor borderLight() const { return token(QStringLiteral("border-light")); }
+  QColor text() const { return token(QStringLiteral("text")); }
+  QColor textMuted() const { return token(QStringLiteral("text-muted")); }
+  QColor accent() const { return token(QStringLiteral("accent")); }
+  QColor accentFg() const { return token(QStringLiteral("accent-fg")); }
+  QColor danger() const { return token(QStringLiteral("danger")); }
+  QColor success() const { return token(QStringLiteral("success")); }
+  QColor warning() const { return token(QStringLiteral("warning")); }
+  QColor info() const { return token(QStringLiteral("info")); }
+  QColor shadow() const { return token(QStringLiteral("shadow")); }
+  QColor codeBg() const { return token(QStringLiteral("code-bg")); }
+  QColor codeText() const { return token(QStringLiteral("code-text")); }
+  QColor codeLn() const { return token(QStringLiteral("code-ln")); }
+  QColor codeKw() const { return token(QStringLiteral("code-kw")); }
+  QColor codeStr() const { return token(QStringLiteral("code-str")); }
+  QColor codeNum() const { return token(QStringLiteral("code-num")); }
+  QColor codeCmt() const { return token(QStringLiteral("code-cmt")); }
+  QColor switchOff() const { return token(QStringLiteral("switch-off")); }
+  QColor switchOn() const { return token(QStringLiteral("switch-on")); }
+  QColor switchKnob() const { return token(QStringLiteral("switch-knob")); }
+  QColor link() const { return token(QStringLiteral("link")); }
+  QColor linkHover() const { return token(QStringLiteral("link-hover")); }
+
+ Q_SIGNALS:
+  void paletteChanged();
+
+ private:
+  QString name_ = QStringLiteral("dark");
+  int rowHeight_ = 32;
+  int controlHeight_ = 36;
+  int barHeight_ = 44;
+  int tabStripHeight_ = 36;
+  int fontSizeBase_ = 13;
+  QString fontFamily_ = QStringLiteral("Inter");
+  QString monoFamily_ = QStringLiteral("JetBrains Mono");
+  int transitionMs_ = 120;
+};
+
+}  // namespace vexlo::ui

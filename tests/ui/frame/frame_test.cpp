@@ -1,0 +1,271 @@
+// The frame with the real QML, offscreen: stored pane sizes and flags, swap order and drags,
+// shortcuts, the splitter's keys, theme repaint, and the start-up failure strip.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest/QTest>
+
+#include "core/app_paths.h"
+#include "core/app_state/layout_prefs.h"
+#include "core/local_storage.h"
+#include "host/deep_links.h"
+#include "host/host_state.h"
+#include "shell/window_context.h"
+#include "shell/window_manager.h"
+#include "support/test_env.h"
+
+namespace vexlo::ui {
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+  if (!root) return nullptr;
+  if (root->objectName() == objectName) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findItem(child, objectName)) return found;
+  }
+  return nullptr;
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() : deepLinks({}), manager(state, deepLinks) {}
+  void SetUp() override {
+    LocalStorage::instance().clear();
+    QFile::remove(paths::sqliteConnectionPath("sqlite:zantro.db"));
+  }
+
+  // Opens the main window and waits for start-up to finish.
+  void open() {
+    context = manager.openMainWindow();
+    ASSERT_NE(context, nullptr);
+    view = manager.view("main");
+    ASSERT_TRUE(test::waitUntil([this] { return context->appState()->frame()->hydrated(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    settle();
+  }
+  // Searches the whole scene, popups included (they live in the window's overlay).
+  QQuickItem* item(const QString& name) { return findItem(view->contentItem(), name); }
+  // Lets layouts and bindings settle: positions are computed when the next frame is prepared.
+  void settle() {
+    QTest::qWait(20);
+    view->grabWindow();
+    QCoreApplication::processEvents();
+  }
+  core::FrameState* frame() { return context->appState()->frame(); }
+  QPointF sceneCenter(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)); }
+
+  host::HostState state;
+  host::DeepLinkFacility deepLinks;
+  WindowManager manager;
+  WindowContext* context = nullptr;
+  QQuickView* view = nullptr;
+};
+
+TEST_F(FrameTest, StoredSidebarWidthsAreClampedOrDefaulted) {
+  const std::pair<const char*, double> cases[] = {{"1000", 480}, {"abc", 240}, {"-5", 180}, {"300", 300}};
+  for (const auto& [stored, expected] : cases) {
+    LocalStorage::instance().setItem(core::pref_keys::kSidebarWidth, stored);
+    WindowManager windows(state, deepLinks);
+    WindowContext* window = windows.openMainWindow();
+    ASSERT_TRUE(test::waitUntil([window] { return window->appState()->frame()->hydrated(); }));
+    QTest::qWait(20);
+    windows.view("main")->grabWindow();
+    QQuickItem* sidebar = findItem(windows.view("main")->rootObject(), "sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_DOUBLE_EQ(sidebar->width(), expected) << stored;
+  }
+}
+
+TEST_F(FrameTest, OnlyZeroClosesAndOnlyOneSwaps) {
+  LocalStorage::instance().setItem(core::pref_keys::kSidebarOpen, "false");
+  LocalStorage::instance().setItem(core::pref_keys::kSidebarsSwapped, "true");
+  open();
+  EXPECT_TRUE(item("sidebar")->isVisible());
+  EXPECT_FALSE(frame()->sidebarsSwapped());
+  EXPECT_LT(item("sidebar")->x(), item("mainColumn")->x());
+}
+
+TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
+  LocalStorage::instance().setItem(core::pref_keys::kSidebarsSwapped, "1");
+  open();
+  frame()->setEnvEditorOpen(true);
+  settle();
+  QQuickItem* sidebar = item("sidebar");
+  QQuickItem* main = item("mainColumn");
+  QQuickItem* right = item("rightSidebar");
+  EXPECT_LT(right->x(), main->x());
+  EXPECT_LT(main->x(), sidebar->x());
+
+  // Drag the sidebar's handle (now on its left edge) 60 px to the left.
+  QQuickItem* handle = item("sidebarHandle");
+  ASSERT_NE(handle, nullptr);
+  const QPoint start = sceneCenter(handle).toPoint();
+  QTest::mousePress(view, Qt::LeftButton, {}, start);
+  QTest::mouseMove(view, start - QPoint(30, 0));
+  QTest::mouseMove(view, start - QPoint(60, 0));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, start - QPoint(60, 0));
+  settle();
+  EXPECT_DOUBLE_EQ(sidebar->width(), 300);
+  EXPECT_EQ(LocalStorage::instance().getItem(core::pref_keys::kSidebarWidth), std::optional<QString>("300"));
+}
+
+TEST_F(FrameTest, LayoutShortcuts) {
+  open();
+  view->requestActivate();
+  ASSERT_TRUE(test::waitUntil([this] { return view->isActive(); }));
+
+  QTest::keyClick(view, Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_FALSE(frame()->statusBarOpen());
+  settle();
+  EXPECT_DOUBLE_EQ(item("statusBar")->height(), 30);  // the compact bar
+  QTest::keyClick(view, Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_TRUE(frame()->statusBarOpen());
+
+  QTest::keyClick(view, Qt::Key_Backslash, Qt::ControlModifier);
+  EXPECT_FALSE(frame()->sidebarOpen());
+  QTest::keyClick(view, Qt::Key_Backslash, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(frame()->envEditorOpen());
+  EXPECT_EQ(frame()->rightSidebarTab(), "variables");
+  QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(frame()->sidebarsSwapped());
+  QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(frame()->sidebarOpen());
+  EXPECT_FALSE(frame()->envEditorOpen());
+  EXPECT_FALSE(frame()->sidebarsSwapped());
+}
+
+TEST_F(FrameTest, LayoutMenuRowsActOnTheFrame) {
+  open();
+  QQuickItem* button = item("layoutOptions");
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(button).toPoint());
+  settle();
+  QQuickItem* swap = item("layoutRow:swap");
+  ASSERT_NE(swap, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(swap).toPoint());
+  EXPECT_TRUE(frame()->sidebarsSwapped());
+  settle();
+  QQuickItem* reset = item("layoutRow:reset");
+  ASSERT_NE(reset, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(reset).toPoint());
+  EXPECT_FALSE(frame()->sidebarsSwapped());
+}
+
+TEST_F(FrameTest, RequestSplitterKeysAndDoubleClick) {
+  open();
+  LocalStorage::instance().setItem(core::pref_keys::kRequestEditorHeight, "300");
+  QQmlComponent component(manager.engine());
+  component.setData(R"(
+      import QtQuick
+      import Vexlo
+      Item {
+          width: 400; height: 600
+          ResizablePane { id: editorPane; pane: "requestEditor"; edge: "bottom" }
+          property alias pane: editorPane
+          Item { id: editor; width: parent.width; height: editorPane.size }
+          RequestSplitter { y: editor.height; width: parent.width; pane: editorPane; space: parent }
+      })",
+                    QUrl("qrc:/test/Splitter.qml"));
+  auto* host = qobject_cast<QQuickItem*>(component.create());
+  ASSERT_NE(host, nullptr) << component.errorString().toStdString();
+  host->setParentItem(view->rootObject());
+  QObject* pane = host->property("pane").value<QObject*>();
+  QQuickItem* splitter = findItem(host, "requestSplitter");
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 300);
+
+  splitter->forceActiveFocus();
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 316);
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 284);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 900);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 96);
+
+  settle();
+  QTest::mouseDClick(view, Qt::LeftButton, {}, sceneCenter(splitter).toPoint());
+  EXPECT_DOUBLE_EQ(pane->property("size").toDouble(), 220);
+  delete host;
+}
+
+TEST_F(FrameTest, ThemeToggleRepaintsWithTheOtherPalette) {
+  LocalStorage::instance().setItem(core::pref_keys::kTheme, "dark");
+  open();
+  auto backgroundPixel = [this] {
+    const QImage image = view->grabWindow();
+    // The middle of the main column shows the window background.
+    const QPointF point = item("mainColumn")->mapToScene(QPointF(8, 8));
+    return image.pixelColor(point.toPoint()).name();
+  };
+  EXPECT_EQ(backgroundPixel(), "#0e0f12");
+  QQuickItem* toggle = item("themeToggle");
+  ASSERT_NE(toggle, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(toggle).toPoint());
+  EXPECT_EQ(frame()->theme(), "light");
+  EXPECT_EQ(backgroundPixel(), "#f6f5f1");
+  EXPECT_EQ(LocalStorage::instance().getItem(core::pref_keys::kTheme), std::optional<QString>("light"));
+}
+
+TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
+  // A directory where the database file should be: SQLite cannot open it.
+  const QString dbPath = paths::sqliteConnectionPath("sqlite:zantro.db");
+  ASSERT_TRUE(QDir().mkpath(dbPath));
+  open();
+  QDir(dbPath).removeRecursively();
+  EXPECT_TRUE(frame()->hasInitError());
+  QQuickItem* strip = item("initErrorStrip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->isVisible());
+  bool found = false;
+  for (QQuickItem* child : strip->childItems()) {
+    const QString text = child->property("text").toString();
+    if (text.startsWith("Failed to load local data: ") && text.size() > 27) found = true;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_NE(item("emptyRequestPane"), nullptr);  // the rest of the frame is usable
+}
+
+TEST_F(FrameTest, BusyOverlaysShowTheirTexts) {
+  open();
+  frame()->setWorkspaceSwitching(true, "Team API");
+  settle();
+  QQuickItem* overlay = item("workspaceSwitchOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->property("title").toString(), QString::fromUtf8("Switching to \u201cTeam API\u201d\u2026"));
+  frame()->setWorkspaceSwitching(true);
+  EXPECT_EQ(overlay->property("title").toString(), QString::fromUtf8("Switching to workspace\u2026"));
+  frame()->setWorkspaceSwitching(false);
+  frame()->setSigningOut(true);
+  settle();
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_TRUE(item("signingOutOverlay")->isVisible());
+}
+
+TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
+  open();
+  int undone = 0;
+  core::ToastList* toasts = context->appState()->toasts();
+  toasts->toast(core::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
+  toasts->toast("infoBanner", "Sign in with the invited email to join the team workspace.", "Workspace invitation");
+  settle();
+  QQuickItem* undoCard = item("toast:undo");
+  QQuickItem* banner = item("toast:infoBanner");
+  ASSERT_NE(undoCard, nullptr);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_LT(undoCard->mapToScene({0, 0}).y(), banner->mapToScene({0, 0}).y());  // newer below
+  QQuickItem* undoButton = findItem(undoCard, "toastUndo");
+  ASSERT_NE(undoButton, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(undoButton).toPoint());
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(toasts->count(), 1);
+}
+
+}  // namespace
+}  // namespace vexlo::ui

@@ -1,0 +1,107 @@
+// Frame operations: what they change and what they store.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/app_state/frame_state.h"
+#include "core/app_state/layout_prefs.h"
+#include "core/local_storage.h"
+
+namespace vexlo::core {
+namespace {
+
+class FrameStateTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  LocalStorage storage{dir.filePath("ls.json")};
+};
+
+TEST_F(FrameStateTest, StoredFlagsAreReadWithTheirRules) {
+  storage.setItem(pref_keys::kSidebarOpen, "false");
+  storage.setItem(pref_keys::kStatusBarOpen, "0");
+  storage.setItem(pref_keys::kSidebarsSwapped, "true");
+  FrameState frame(storage, false);
+  EXPECT_TRUE(frame.sidebarOpen());
+  EXPECT_FALSE(frame.statusBarOpen());
+  EXPECT_FALSE(frame.sidebarsSwapped());
+}
+
+TEST_F(FrameStateTest, ThemeComesFromTheStoredKeyElseTheSystem) {
+  EXPECT_EQ(FrameState(storage, false).themeFromPreferences(), "dark");
+  EXPECT_EQ(FrameState(storage, true).themeFromPreferences(), "light");
+  storage.setItem(pref_keys::kTheme, "dark");
+  EXPECT_EQ(FrameState(storage, true).themeFromPreferences(), "dark");
+  storage.setItem(pref_keys::kTheme, "sepia");  // not a theme: the system decides
+  EXPECT_EQ(FrameState(storage, true).themeFromPreferences(), "light");
+
+  FrameState frame(storage, false);
+  EXPECT_EQ(frame.theme(), "dark");  // before hydration
+  frame.toggleTheme();
+  EXPECT_EQ(frame.theme(), "light");
+  EXPECT_EQ(storage.getItem(pref_keys::kTheme), std::optional<QString>("light"));
+  frame.toggleTheme();
+  EXPECT_EQ(storage.getItem(pref_keys::kTheme), std::optional<QString>("dark"));
+}
+
+TEST_F(FrameStateTest, ToggleRightSidebar) {
+  FrameState frame(storage, false);
+  frame.toggleRightSidebar();  // without a tab: flips
+  EXPECT_TRUE(frame.envEditorOpen());
+  frame.toggleRightSidebar("code");  // open on another tab: switches, stays open
+  EXPECT_TRUE(frame.envEditorOpen());
+  EXPECT_EQ(frame.rightSidebarTab(), "code");
+  frame.toggleRightSidebar("code");  // open on that tab: closes
+  EXPECT_FALSE(frame.envEditorOpen());
+  frame.toggleRightSidebar("variables");
+  EXPECT_TRUE(frame.envEditorOpen());
+  EXPECT_EQ(frame.rightSidebarTab(), "variables");
+}
+
+TEST_F(FrameStateTest, FlagSettersStoreOneOrZero) {
+  FrameState frame(storage, false);
+  frame.setSidebarOpen(false);
+  frame.setStatusBarOpen(false);
+  frame.setSidebarsSwapped(true);
+  EXPECT_EQ(storage.getItem(pref_keys::kSidebarOpen), std::optional<QString>("0"));
+  EXPECT_EQ(storage.getItem(pref_keys::kStatusBarOpen), std::optional<QString>("0"));
+  EXPECT_EQ(storage.getItem(pref_keys::kSidebarsSwapped), std::optional<QString>("1"));
+  frame.setHistoryOpen(true);
+  EXPECT_TRUE(frame.historyOpen());
+}
+
+TEST_F(FrameStateTest, ResetLayoutStoresDefaultsButKeepsTheRightSidebarWidthAndEditorHeight) {
+  storage.setItem(pref_keys::kEnvPanelWidth, "500");
+  storage.setItem(pref_keys::kRequestEditorHeight, "400");
+  storage.setItem(pref_keys::kSidebarWidth, "400");
+  FrameState frame(storage, false);
+  frame.setSidebarOpen(false);
+  frame.setHistoryOpen(true);
+  frame.setEnvEditorOpen(true);
+  frame.setStatusBarOpen(false);
+  frame.setSidebarsSwapped(true);
+
+  frame.resetLayout();
+  EXPECT_TRUE(frame.sidebarOpen());
+  EXPECT_FALSE(frame.historyOpen());
+  EXPECT_FALSE(frame.envEditorOpen());
+  EXPECT_TRUE(frame.statusBarOpen());
+  EXPECT_FALSE(frame.sidebarsSwapped());
+  EXPECT_EQ(storage.getItem(pref_keys::kSidebarWidth), std::optional<QString>("240"));
+  EXPECT_EQ(storage.getItem(pref_keys::kRightPanelWidth), std::optional<QString>("300"));
+  EXPECT_EQ(storage.getItem(pref_keys::kSidebarsSwapped), std::optional<QString>("0"));
+  EXPECT_EQ(storage.getItem(pref_keys::kEnvPanelWidth), std::optional<QString>("500"));
+  EXPECT_EQ(storage.getItem(pref_keys::kRequestEditorHeight), std::optional<QString>("400"));
+}
+
+TEST_F(FrameStateTest, HydrationSetsTheErrorOnce) {
+  FrameState frame(storage, false);
+  EXPECT_FALSE(frame.hydrated());
+  EXPECT_FALSE(frame.hasInitError());
+  frame.finishHydration("disk I/O error");
+  EXPECT_TRUE(frame.hydrated());
+  EXPECT_TRUE(frame.hasInitError());
+  EXPECT_EQ(frame.initError(), "disk I/O error");
+}
+
+}  // namespace
+}  // namespace vexlo::core
