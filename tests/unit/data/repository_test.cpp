@@ -3,6 +3,10 @@
 
 #include <QDateTime>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/db/row_mapping.h"
 #include "core/records/record_json.h"
 #include "data_test_support.h"
@@ -197,6 +201,29 @@ TEST_F(RepositoryTest, TableNamesComeOnlyFromTheFixedList) {
   ASSERT_TRUE(repo_->setRowUpdatedAt("requests", "r1", "2030-01-01T00:00:00.000Z").ok());
   EXPECT_EQ(*repo_->getLocalUpdatedAt("requests", "r1"), "2030-01-01T00:00:00.000Z");
   EXPECT_FALSE(*repo_->getLocalUpdatedAt("requests", "missing"));
+}
+
+// Two windows on one file: a save made while the other window is in the middle of a write waits
+// for it (busy timeout) instead of failing, and each window then sees the other's rows.
+TEST_F(RepositoryTest, TwoWindowsWriteTheSameFile) {
+  auto other = Repository::forFile(dbPath());
+  ASSERT_TRUE(other->getDb().ok());
+  std::atomic<bool> holding{false};
+  std::thread writer([&] {
+    auto& db = **other->getDb();
+    (void)db.withTransaction([&]() -> vexlo::Result<void> {
+      if (auto r = other->upsertCollection(makeCollection("from-other")); !r) return r;
+      holding = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return {};
+    });
+  });
+  while (!holding) std::this_thread::yield();
+  const auto saved = repo_->upsertCollection(makeCollection("from-this"));
+  writer.join();
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(repo_->loadSnapshot()->collections.size(), 2u);
+  EXPECT_EQ(other->loadSnapshot()->collections.size(), 2u);
 }
 
 TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {

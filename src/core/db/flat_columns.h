@@ -1,0 +1,22 @@
+// Reading the flat JSON shapes of columns straight into record parts, without a JSON tree.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/db/sqlite_database.h"
+#include "core/records/records.h"
+
+namespace vexlo::core::db {
+
+// Each mirrors the lenient rules of the JSON codecs exactly and answers nothing when the column is
+// absent, not text or not flat, so the caller falls back to the full parser.
+std::optional<std::vector<KeyValueRow>> fastKeyValueRows(const Row& row, std::string_view column);
+std::optional<std::vector<Variable>> fastVariables(const Row& row, std::string_view column);
+std::optional<RequestAuth> fastAuth(const Row& row, std::string_view defaultType);
+std::optional<RequestSettings> fastSettings(const Row& row);
+std::optional<RequestScripts> fastScripts(const Row& row);
+std::optional<RequestBody> fastBody(const Row& row);
+
+}  // namespace vexlo::core::db
