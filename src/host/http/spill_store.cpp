@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -98,7 +97,11 @@ std::string systemErrorText(int errorNumber) {
 }
 
 std::string spillDirectory() {
-  return (fs::path(QDir::tempPath().toStdString()) / kSpillRelativeDirectory).string();
+  // TMPDIR as given (it need not exist yet; the first spill creates it), else /tmp. Unlike
+  // QDir::tempPath(), a missing TMPDIR never turns into a path relative to the working directory.
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path base = tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+  return (base / kSpillRelativeDirectory).string();
 }
 
 Result<SpillFileHandle> createSpillFile() {

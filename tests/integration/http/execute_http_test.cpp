@@ -183,6 +183,10 @@ TEST_F(ExecuteHttp, MethodIsSentByteForByte) {
   EXPECT_EQ(lastRequest().method, "get");
   ok(httpRequest("PURGE", server.url("/")));
   EXPECT_EQ(lastRequest().method, "PURGE");
+  const Json head = ok(httpRequest("HEAD", server.url("/")));
+  EXPECT_EQ(lastRequest().method, "HEAD");
+  EXPECT_EQ(head["bodyBytes"], 0);
+  EXPECT_EQ(head["body"], "");
 }
 
 TEST_F(ExecuteHttp, UrlIsNormalisedOnTheWireAndInFinalUrl) {

@@ -97,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, RedirectMethod,
                                            MethodCase{"PostTemporary", "POST", "/temporary", "POST", "payload"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Redirects, CredentialsStayWithTheirOrigin) {
+  LoopbackHttpServer other([](const ReceivedRequest&, ServerConnection& connection) {
+    connection.respond(200, "OK", {}, "other");
+  });
+  LoopbackHttpServer origin([&other](const ReceivedRequest& request, ServerConnection& connection) {
+    if (request.target == "/away") {
+      connection.respond(302, "Found", {{"Location", other.url("/landed")}}, "");
+    } else if (request.target == "/here") {
+      connection.respond(302, "Found", {{"Location", "/landed"}}, "");
+    } else {
+      connection.respond(200, "OK", {}, "same");
+    }
+  });
+  const Json headers = Json::parse(R"([["Authorization","Bearer secret"],["Cookie","s=1"],["X-Keep","1"]])");
+  ASSERT_TRUE(host.execute(httpRequest("GET", origin.url("/away"), {{"headers", headers}})));
+  const ReceivedRequest away = other.requests().back();
+  EXPECT_FALSE(away.has("Authorization"));
+  EXPECT_FALSE(away.has("Cookie"));
+  EXPECT_EQ(away.value("X-Keep"), "1");
+
+  ASSERT_TRUE(host.execute(httpRequest("GET", origin.url("/here"), {{"headers", headers}})));
+  const ReceivedRequest here = origin.requests().back();
+  EXPECT_EQ(here.target, "/landed");
+  EXPECT_EQ(here.value("Authorization"), "Bearer secret");
+}
+
 TEST_F(Redirects, RedirectToAnotherSchemeFails) {
   host::CommandResult result = host.execute(httpRequest("GET", server.url("/to-ftp")));
   ASSERT_FALSE(result);

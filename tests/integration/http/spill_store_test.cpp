@@ -89,6 +89,17 @@ TEST_F(SpillStore, ExactlyTheThresholdStaysInMemoryAndOneMoreByteSpills) {
   EXPECT_EQ(keys[7], "bodySpillPath");
 }
 
+TEST_F(SpillStore, UnusableTemporaryDirectoryFailsTheSpill) {
+  const std::string notADirectory = temp.path().toStdString() + "/plain-file";
+  std::ofstream(notADirectory) << "x";
+  qputenv("TMPDIR", QByteArray::fromStdString(notADirectory));
+  host::CommandResult result = host.execute(httpRequest("GET", server.url("/size/2097153/a/text~plain")));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().rfind("Failed to create response spill directory: ", 0), 0u) << result.error();
+  // A body under the threshold never needs the directory.
+  EXPECT_TRUE(host.execute(httpRequest("GET", server.url("/size/10/a/text~plain"))));
+}
+
 TEST_F(SpillStore, PreviewsCountCharactersOrBase64Bytes) {
   const Json text = execute("/size/3000000/e-acute/text~plain");
   std::string expected;
