@@ -32,6 +32,13 @@ void route(const ReceivedRequest& request, ServerConnection& connection) {
     connection.write(
         "HTTP/1.1 200 Everything Fine\r\nSet-Cookie: a=1\r\nX-Trace: one\r\nset-cookie: b=2\r\n"
         "Content-Type: text/plain\r\nX-Trace: two\r\nX-Bin: caf\xC3\xA9\r\nContent-Length: 2\r\n\r\nok");
+  } else if (path == "/chunked") {
+    connection.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Sum\r\n\r\n"
+                     "5\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 11\r\n\r\n");
+  } else if (path == "/gzip") {
+    // The gzip encoding of "hi\n": returned exactly as sent, never decompressed.
+    connection.respond(200, "OK", {{"Content-Encoding", "gzip"}, {"Content-Type", "text/plain"}},
+                       std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\xc8\xe4\x02\x00\x7a\x7a\x6f\xed\x03\x00\x00\x00", 23));
   } else if (path == "/status299") {
     connection.write("HTTP/1.1 299 \r\nContent-Length: 0\r\n\r\n");
   } else if (path.rfind("/bytes/", 0) == 0) {
@@ -105,6 +112,21 @@ TEST_F(ExecuteHttp, HeadersAreGroupedLowerCasedAndVisibleAsciiOnly) {
       ["x-trace","two"],["content-type","text/plain"],["x-bin",""],["content-length","2"]])");
   EXPECT_EQ(record["headers"], expected);
   EXPECT_EQ(record["statusText"], "OK") << "the server's own phrase is never used";
+}
+
+TEST_F(ExecuteHttp, ChunkedBodyIsJoinedAndTrailersAreNotHeaders) {
+  const Json record = ok(httpRequest("GET", server.url("/chunked")));
+  EXPECT_EQ(record["body"], "hello world");
+  EXPECT_EQ(record["bodyBytes"], 11);
+  EXPECT_EQ(record["headers"], Json::parse(R"([["transfer-encoding","chunked"],["trailer","X-Sum"]])"));
+}
+
+TEST_F(ExecuteHttp, CompressedBodiesArriveAsSent) {
+  const Json record = ok(httpRequest("GET", server.url("/gzip")));
+  EXPECT_FALSE(lastRequest().has("Accept-Encoding"));
+  EXPECT_EQ(record["bodyBytes"], 23);
+  EXPECT_EQ(record["bodyEncoding"], "utf8");  // text/plain: replacement characters, not inflated text
+  EXPECT_NE(record["body"], "hi\n");
 }
 
 TEST_F(ExecuteHttp, UnregisteredStatusHasAnEmptyPhrase) {
