@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include "core/db/repository.h"
+#include "core/deep_link/invite_link.h"
 #include "core/local_storage.h"
 
 namespace vexlo::core {
@@ -42,6 +43,7 @@ std::optional<std::string> keepOneActiveEnvironment(std::vector<Environment>& en
 
 AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
     : QObject(parent),
+      storage_(storage),
       options_(options),
       frame_(storage, options.systemPrefersLight),
       repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()) {
@@ -119,5 +121,35 @@ void AppState::applyLoaded(const std::shared_ptr<LoadedData>& loaded) {
   Q_EMIT dataChanged();
   Q_EMIT hydrateFinished();
 }
+
+}  // namespace vexlo::core
+
+namespace vexlo::core {
+
+namespace {
+const QString kPendingInviteKey = QStringLiteral("zantro:pending-workspace-invite");
+}
+
+void AppState::handleDeepLinks(const QStringList& urls) {
+  for (const QString& link : urls) {
+    if (std::optional<QString> token = parseInviteToken(link)) {
+      Q_EMIT bringForwardRequested();
+      queueWorkspaceInviteToken(*token);
+    } else if (std::optional<QString> code = oauthCodeFromUrl(link)) {
+      Q_EMIT bringForwardRequested();
+      Q_EMIT oauthCodeReceived(*code);
+    }
+  }
+}
+
+void AppState::queueWorkspaceInviteToken(const QString& token) {
+  const QString trimmed = token.trimmed();
+  if (trimmed.isEmpty()) return;
+  // The same link may arrive twice (and in every window): storing it again is harmless.
+  storage_.setItem(kPendingInviteKey, trimmed);
+  Q_EMIT mainWindowForwardRequested();
+}
+
+QString AppState::pendingInviteToken() const { return storage_.getItem(kPendingInviteKey, QString()); }
 
 }  // namespace vexlo::core

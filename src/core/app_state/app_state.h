@@ -58,17 +58,30 @@ class AppState : public QObject {
   // Start-up: theme, local data (load, purge old tombstones, load again, local-only content),
   // one active environment; then `hydrated`. Database work runs off the UI thread. Called once.
   Q_INVOKABLE void hydrate();
+  // Deep links from any of the three sources (start-up URLs, the open-URL notification,
+  // "deep-link-received"): invitations are queued, OAuth returns are handed on, the rest ignored.
+  Q_INVOKABLE void handleDeepLinks(const QStringList& urls);
+  // Keeps the invitation token until it can be accepted ("zantro:pending-workspace-invite").
+  void queueWorkspaceInviteToken(const QString& token);
+  QString pendingInviteToken() const;
+
   // Replaces the repository before hydrate (tests use a file of their own).
   void setRepository(std::unique_ptr<db::Repository> repository);
 
  Q_SIGNALS:
   void dataChanged();
   void hydrateFinished();
+  // Show, restore and focus this window / the main window.
+  void bringForwardRequested();
+  void mainWindowForwardRequested();
+  // An OAuth return carrying `code`, for the sign-in flow.
+  void oauthCodeReceived(const QString& code);
 
  private:
   struct LoadedData;
   void applyLoaded(const std::shared_ptr<LoadedData>& loaded);
 
+  LocalStorage& storage_;
   Options options_;
   FrameState frame_;
   ToastList toasts_;

@@ -99,6 +99,7 @@ WindowContext* WindowManager::openWindow(const QString& label) {
 
 bool WindowManager::loadRoot(Entry& entry) {
   entry.context->setAppState(std::make_unique<core::AppState>(LocalStorage::instance(), appStateOptions_));
+  connectDeepLinks(entry.context);
   entry.view->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(entry.context)}});
   entry.view->setSource(rootUrl());
   if (entry.view->status() == QQuickView::Error || !entry.view->rootObject()) {
@@ -129,6 +130,22 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
         Qt::QueuedConnection);
   }
   return QObject::eventFilter(watched, event);
+}
+
+void WindowManager::connectDeepLinks(WindowContext* context) {
+  // Every window handles every link, from all three sources, for the life of its interface.
+  core::AppState* appState = context->appState();
+  connect(context, &WindowContext::deepLinkReceived, appState, &core::AppState::handleDeepLinks);
+  connect(context, &WindowContext::deepLinkUrlsOpened, appState, &core::AppState::handleDeepLinks);
+  connect(appState, &core::AppState::bringForwardRequested, context, &WindowContext::bringForward);
+  connect(appState, &core::AppState::mainWindowForwardRequested, this, [this] {
+    if (WindowContext* main = window(kMainLabel)) main->bringForward();
+  });
+  const QStringList startup = deepLinks_.currentUrls();
+  if (!startup.isEmpty()) {
+    QMetaObject::invokeMethod(appState, [appState, startup] { appState->handleDeepLinks(startup); },
+                              Qt::QueuedConnection);
+  }
 }
 
 void WindowManager::removeWindow(const QString& label) {

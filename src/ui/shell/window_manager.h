@@ -84,6 +84,7 @@ class WindowManager : public QObject {
   WindowContext* openWindow(const QString& label);
   bool loadRoot(Entry& entry);
   void refreshMenus();
+  void connectDeepLinks(WindowContext* context);
   void removeWindow(const QString& label);
   void runEditCommand(WindowContext* target, const QString& id);
 

@@ -63,6 +63,8 @@ TEST_F(SingleInstanceTest, SecondLaunchWithASchemeLinkReachesEveryWindowBothWays
   EXPECT_EQ(receivedExtra.at(0).at(0).toStringList(), expected);
   EXPECT_EQ(openedMain.at(0).at(0).toStringList(), expected);
   EXPECT_EQ(openedExtra.at(0).at(0).toStringList(), expected);
+  // The windows' interfaces took the invitation from it.
+  EXPECT_EQ(main->appState()->pendingInviteToken(), "abc");
 }
 
 TEST_F(SingleInstanceTest, HttpsInvitationArrivesOnlyThroughDeepLinkReceived) {
