@@ -13,6 +13,9 @@
 #include <fstream>
 #include <memory>
 
+#include <openssl/x509_vfy.h>
+
+#include "host/http/ca_store.h"
 #include "http_test_support.h"
 #include "support/test_env.h"
 
@@ -126,6 +129,20 @@ TEST_F(TlsHttp2, TheTestCaIsNotTrustedWithoutTheExtraSetting) {
                                 {QStringLiteral("VEXLO_EXTRA_CA_FILE=") + dir->path() + QStringLiteral("/ca.pem")});
   EXPECT_EQ(trusted.exitCode, 0) << trusted.err;
   EXPECT_EQ(Json::parse(trusted.out)["status"], 200);
+}
+
+TEST(BuiltInRoots, TheMozillaListIsCompiledIn) {
+  const std::string pem = host::http::kBuiltinRootCertificatesPem;
+  std::size_t certificates = 0;
+  for (std::size_t at = pem.find("BEGIN CERTIFICATE"); at != std::string::npos; at = pem.find("BEGIN CERTIFICATE", at + 1)) {
+    ++certificates;
+  }
+  EXPECT_GT(certificates, 100u);
+  // Every compiled-in certificate parses into the shared store (which may hold extra ones).
+  X509_STORE* store = host::http::sharedRootStore();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store, host::http::sharedRootStore()) << "parsed once per process";
+  EXPECT_GE(static_cast<std::size_t>(sk_X509_OBJECT_num(X509_STORE_get0_objects(store))), certificates);
 }
 
 }  // namespace
