@@ -123,6 +123,8 @@ HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOpti
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);  // the URL is already normalised
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A cancel during a slow name lookup must not wait for the resolver thread to finish.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
