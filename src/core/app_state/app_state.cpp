@@ -73,13 +73,7 @@ void AppState::hydrate() {
     auto loaded = std::make_shared<LoadedData>();
     auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
     do {
-      Result<db::Database*> db = repository->getDb();
-      if (!db) { failWith(db.error()); break; }
-      Result<db::Snapshot> first = repository->loadSnapshot();
-      if (!first) { failWith(first.error()); break; }
-      Result<void> purged = repository->purgeExpiredTombstones();
-      if (!purged) { failWith(purged.error()); break; }
-      Result<db::Snapshot> snapshot = repository->loadSnapshot();
+      Result<db::Snapshot> snapshot = repository->loadAtStartup();
       if (!snapshot) { failWith(snapshot.error()); break; }
       loaded->snapshot = std::move(*snapshot);
       loaded->content = db::filterLocalOnlySnapshot(loaded->snapshot);

@@ -1,0 +1,78 @@
+// hydrate on a real database file: what it loads, what it purges, the one active environment.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/app_state/app_state.h"
+#include "core/db/repository.h"
+#include "core/local_storage.h"
+#include "core/records/ids.h"
+#include "support/test_env.h"
+
+namespace vexlo::core {
+namespace {
+
+Collection collection(const std::string& id, OptString workspace, OptString deletedAt) {
+  Collection c;
+  c.id = id;
+  c.name = id;
+  c.workspaceId = std::move(workspace);
+  c.createdAt = "2026-01-01T00:00:00.000Z";
+  c.updatedAt = c.createdAt;
+  c.deletedAt = std::move(deletedAt);
+  return c;
+}
+
+Environment environment(const std::string& id, const std::string& updatedAt) {
+  Environment e;
+  e.id = id;
+  e.collectionId = "local";
+  e.isActive = true;
+  e.createdAt = updatedAt;
+  e.updatedAt = updatedAt;
+  return e;
+}
+
+TEST(AppStateHydrate, LoadsLocalContentPurgesOldTombstonesAndKeepsOneActiveEnvironment) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("zantro.db").toStdString();
+  {
+    auto repository = db::Repository::forFile(path);
+    ASSERT_TRUE(repository->upsertCollection(collection("local", std::nullopt, std::nullopt)).ok());
+    ASSERT_TRUE(repository->upsertCollection(collection("cloud", std::string("ws-1"), std::nullopt)).ok());
+    ASSERT_TRUE(repository->upsertCollection(collection("old-trash", std::nullopt, std::string("2020-01-01T00:00:00.000Z"))).ok());
+    ASSERT_TRUE(repository->environments().save(environment("env-old", "2026-02-01T00:00:00.000Z")).ok());
+    ASSERT_TRUE(repository->environments().save(environment("env-new", "2026-03-01T00:00:00.000Z")).ok());
+  }
+  LocalStorage storage(dir.filePath("ls.json"));
+  storage.setItem("zantro.theme", "light");
+  AppState state(storage, AppState::Options{});
+  state.setRepository(db::Repository::forFile(path));
+  state.hydrate();
+  ASSERT_TRUE(test::waitUntil([&] { return state.frame()->hydrated(); }));
+
+  EXPECT_FALSE(state.frame()->hasInitError());
+  EXPECT_EQ(state.frame()->theme(), "light");
+  ASSERT_EQ(state.collections().size(), 1u);  // the local-only one
+  EXPECT_EQ(state.collections()[0].id, "local");
+  int active = 0;
+  for (const Environment& e : state.environments()) {
+    if (e.isActive) {
+      ++active;
+      EXPECT_EQ(e.id, "env-new");
+    }
+  }
+  EXPECT_EQ(active, 1);
+
+  // The choice and the purge were stored, not only shown.
+  auto reopened = db::Repository::forFile(path);
+  auto old = reopened->getCollectionById("old-trash");
+  ASSERT_TRUE(old.ok());
+  EXPECT_FALSE(old->has_value());
+  auto oldEnv = reopened->environments().get("env-old");
+  ASSERT_TRUE(oldEnv.ok() && oldEnv->has_value());
+  EXPECT_FALSE((*oldEnv)->isActive);
+}
+
+}  // namespace
+}  // namespace vexlo::core
