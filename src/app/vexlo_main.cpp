@@ -8,7 +8,6 @@
 #include "core/app_identity.h"
 #include "host/single_instance.h"
 #include "shell/desktop_app.h"
-#include "theme/bundled_fonts.h"
 #include "theme/system_preferences.h"
 
 namespace {
@@ -42,7 +41,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::identity::kProductName));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::identity::kIdentifier));
   QQuickStyle::setStyle(QStringLiteral("Basic"));
-  vexlo::ui::installBundledFonts();
   const vexlo::ui::SystemPreferences system = vexlo::ui::SystemPreferences::read();
   options.systemPrefersLight = system.prefersLight;
   options.reducedMotion = system.reducedMotion;

@@ -47,6 +47,11 @@ class FrameTest : public ::testing::Test {
     settle();
   }
   // Searches the whole scene, popups included (they live in the window's overlay).
+  // With VEXLO_TEST_SCREENSHOTS=<dir>, keeps a picture of what the test looked at.
+  void saveShot(const QString& name) {
+    const QString dir = qEnvironmentVariable("VEXLO_TEST_SCREENSHOTS");
+    if (!dir.isEmpty()) view->grabWindow().save(QDir(dir).filePath(name + ".png"));
+  }
   QQuickItem* item(const QString& name) { return findItem(view->contentItem(), name); }
   // Lets layouts and bindings settle: positions are computed when the next frame is prepared.
   void settle() {
@@ -98,6 +103,7 @@ TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
   QQuickItem* right = item("rightSidebar");
   EXPECT_LT(right->x(), main->x());
   EXPECT_LT(main->x(), sidebar->x());
+  saveShot("frame-swapped-right-sidebar");
 
   // Drag the sidebar's handle (now on its left edge) 60 px to the left.
   QQuickItem* handle = item("sidebarHandle");
@@ -143,6 +149,7 @@ TEST_F(FrameTest, LayoutMenuRowsActOnTheFrame) {
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(button).toPoint());
   settle();
+  saveShot("frame-layout-menu");
   QQuickItem* swap = item("layoutRow:swap");
   ASSERT_NE(swap, nullptr);
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(swap).toPoint());
@@ -222,6 +229,7 @@ TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
   QQuickItem* strip = item("initErrorStrip");
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(strip->isVisible());
+  saveShot("frame-init-error");
   bool found = false;
   for (QQuickItem* child : strip->childItems()) {
     const QString text = child->property("text").toString();
@@ -238,6 +246,7 @@ TEST_F(FrameTest, BusyOverlaysShowTheirTexts) {
   QQuickItem* overlay = item("workspaceSwitchOverlay");
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->isVisible());
+  saveShot("frame-switching-overlay");
   EXPECT_EQ(overlay->property("title").toString(), QString::fromUtf8("Switching to \u201cTeam API\u201d\u2026"));
   frame()->setWorkspaceSwitching(true);
   EXPECT_EQ(overlay->property("title").toString(), QString::fromUtf8("Switching to workspace\u2026"));
@@ -255,6 +264,7 @@ TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
   toasts->toast(core::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
   toasts->toast("infoBanner", "Sign in with the invited email to join the team workspace.", "Workspace invitation");
   settle();
+  saveShot("frame-toasts");
   QQuickItem* undoCard = item("toast:undo");
   QQuickItem* banner = item("toast:infoBanner");
   ASSERT_NE(undoCard, nullptr);

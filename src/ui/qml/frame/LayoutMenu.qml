@@ -10,7 +10,7 @@ Popup {
     required property FrameState frame
     padding: 4
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    implicitWidth: 280
+    implicitWidth: 340
 
     background: Rectangle {
         color: Theme.bgElevated

@@ -49,7 +49,7 @@ Rectangle {
             implicitHeight: 28
             radius: 7
             color: Qt.rgba(card.accentColour.r, card.accentColour.g, card.accentColour.b, 0.16)
-            Glyph { anchors.centerIn: parent; name: card.kind === "successBanner" ? "check" : "variables"; color: card.accentColour }
+            Glyph { anchors.centerIn: parent; name: card.kind === "successBanner" ? "check" : "info"; color: card.accentColour }
         }
 
         ColumnLayout {
