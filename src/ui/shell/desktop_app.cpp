@@ -2,10 +2,15 @@
 #include "shell/desktop_app.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickView>
 #include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 #include "core/app_paths.h"
 #include "host/commands.h"
@@ -13,6 +18,33 @@
 #include "shell/window_manager.h"
 
 namespace vexlo::ui {
+
+namespace {
+
+// Milliseconds since this process started (from the kernel's start time of the process).
+qint64 processUptimeMs() {
+  QFile stat(QStringLiteral("/proc/self/stat"));
+  QFile uptime(QStringLiteral("/proc/uptime"));
+  if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray statText = stat.readAll();
+  const QList<QByteArray> fields = statText.mid(statText.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 20) return -1;
+  const double startTicks = fields.at(19).toDouble();  // field 22 of the whole line
+  const double ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double systemUptime = uptime.readAll().split(' ').value(0).toDouble();
+  return static_cast<qint64>((systemUptime - startTicks / ticksPerSecond) * 1000.0);
+}
+
+long residentKilobytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  }
+  return -1;
+}
+
+}  // namespace
 
 DesktopApp::DesktopApp(QStringList arguments, Options options)
     : arguments_(std::move(arguments)), options_(options), deepLinks_(arguments_) {}
@@ -50,6 +82,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
     return StartOutcome::Failed;
   }
   scheduleScreenshotIfAsked();
+  reportReadyIfAsked();
   return StartOutcome::Running;
 }
 
@@ -64,6 +97,35 @@ void DesktopApp::scheduleScreenshotIfAsked() {
     const bool saved = view && view->grabWindow().save(path);
     QGuiApplication::exit(saved ? 0 : 1);
   });
+}
+
+void DesktopApp::reportReadyIfAsked() {
+  // VEXLO_EXIT_WHEN_READY=<ms>: once the main window has drawn its first frame after loading the
+  // local data, print the time since the process started and the resident memory, wait <ms>
+  // (to measure memory at rest, print again), then quit. Used by the start-up benchmark.
+  if (!qEnvironmentVariableIsSet("VEXLO_EXIT_WHEN_READY")) return;
+  const int lingerMs = qEnvironmentVariableIntValue("VEXLO_EXIT_WHEN_READY");
+  WindowContext* main = windows_->window(WindowManager::kMainLabel);
+  QQuickView* view = windows_->view(WindowManager::kMainLabel);
+  if (!main || !view) return;
+  auto report = [lingerMs, view] {
+    auto print = [] {
+      std::fprintf(stderr, "ready %lld ms, rss %ld kB\n", static_cast<long long>(processUptimeMs()),
+                   residentKilobytes());
+    };
+    print();
+    QTimer::singleShot(lingerMs, view, [print, lingerMs] {
+      if (lingerMs > 0) print();
+      QGuiApplication::exit(0);
+    });
+  };
+  auto armed = std::make_shared<bool>(false);
+  auto onFrame = [main, view, armed, report] {
+    if (*armed || !main->appState()->frame()->hydrated()) return;
+    *armed = true;
+    QMetaObject::invokeMethod(view, report, Qt::QueuedConnection);
+  };
+  connect(view, &QQuickWindow::frameSwapped, this, onFrame);
 }
 
 void DesktopApp::scheduleStartupDeepLinks(const QStringList& links) {

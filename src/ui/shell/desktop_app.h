@@ -48,6 +48,7 @@ class DesktopApp : public QObject {
   void onSecondLaunch(const QStringList& arguments);
   void scheduleStartupDeepLinks(const QStringList& links);
   void scheduleScreenshotIfAsked();
+  void reportReadyIfAsked();
 
   QStringList arguments_;
   Options options_;
