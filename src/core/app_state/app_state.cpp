@@ -6,6 +6,10 @@
 #include <QThreadPool>
 #include <QtDebug>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/db/repository.h"
 #include "core/deep_link/invite_link.h"
 #include "core/local_storage.h"
@@ -89,14 +93,14 @@ void AppState::hydrate() {
     } while (false);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [self, loaded] {
-          if (self) self->applyLoaded(loaded);
+        [self, loaded]() mutable {
+          if (self) self->applyLoaded(std::move(loaded));
         },
         Qt::QueuedConnection);
   });
 }
 
-void AppState::applyLoaded(const std::shared_ptr<LoadedData>& loaded) {
+void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   if (loaded->error) {
     qWarning().noquote() << "hydrate failed" << QString::fromStdString(*loaded->error);
     frame_.finishHydration(QString::fromStdString(*loaded->error));
@@ -110,6 +114,12 @@ void AppState::applyLoaded(const std::shared_ptr<LoadedData>& loaded) {
   environments_ = std::move(loaded->snapshot.environments);
   history_ = std::move(loaded->snapshot.history);
   globals_ = std::move(loaded->snapshot.globals);
+  loaded.reset();
+#ifdef __GLIBC__
+  // The load ran on a worker thread whose heap arena now holds only freed memory; hand it back
+  // so an idle window does not keep the peak of start-up.
+  malloc_trim(0);
+#endif
   frame_.reloadSidebarOpen();
   frame_.finishHydration(QString());
   Q_EMIT dataChanged();

@@ -79,7 +79,7 @@ class AppState : public QObject {
 
  private:
   struct LoadedData;
-  void applyLoaded(const std::shared_ptr<LoadedData>& loaded);
+  void applyLoaded(std::shared_ptr<LoadedData> loaded);
 
   LocalStorage& storage_;
   Options options_;

@@ -113,8 +113,12 @@ Result<Snapshot> Repository::loadSnapshot() {
 }
 
 Result<Snapshot> Repository::loadAtStartup() {
-  if (auto first = loadSnapshot(); !first) return first;
-  if (auto purged = purgeExpiredTombstones(); !purged) return fail(purged.error());
+  auto first = loadSnapshot();
+  if (!first) return first;
+  auto purged = purgeExpiredTombstones();
+  if (!purged) return fail(purged.error());
+  // Loading again only shows something new when the purge removed rows.
+  if (*purged == 0) return first;
   return loadSnapshot();
 }
 

@@ -110,7 +110,8 @@ class Repository {
   Result<Request> prepareRequestForCloudSave(Request request, const std::optional<std::string>& currentWorkspaceId,
                                              const std::optional<std::string>& userId);
   // Deletes collections, folders and requests tombstoned more than TOMBSTONE_DAYS ago (not queued).
-  Result<void> purgeExpiredTombstones();
+  // Answers how many rows went.
+  Result<std::int64_t> purgeExpiredTombstones();
   Result<void> reassignWorkspaceRows(const std::string& fromWorkspaceId, const std::string& toWorkspaceId,
                                      const std::optional<std::string>& userId);
   Result<void> backfillOwnership(const std::string& workspaceId, const std::optional<std::string>& userId);

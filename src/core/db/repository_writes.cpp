@@ -151,20 +151,24 @@ Result<Request> Repository::prepareRequestForCloudSave(Request request,
   return request;
 }
 
-Result<void> Repository::purgeExpiredTombstones() {
+Result<std::int64_t> Repository::purgeExpiredTombstones() {
   auto db = getDb();
   if (!db) return fail(db.error());
   const std::int64_t cutoffMs =
       QDateTime::currentMSecsSinceEpoch() - std::int64_t{TOMBSTONE_DAYS} * 24 * 60 * 60 * 1000;
   const std::string cutoff = isoFromEpochMs(cutoffMs);
-  return (*db)->withTransaction([&]() -> Result<void> {
+  std::int64_t removed = 0;
+  Result<void> done = (*db)->withTransaction([&]() -> Result<void> {
     for (const std::string_view table : kDataTables) {
       auto r = (*db)->exec("DELETE FROM " + std::string(table) + " WHERE deleted_at IS NOT NULL AND deleted_at < ?",
                            {cutoff});
       if (!r) return fail(r.error());
+      removed += r->changes;
     }
     return {};
   });
+  if (!done) return fail(done.error());
+  return removed;
 }
 
 namespace {
