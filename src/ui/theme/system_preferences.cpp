@@ -5,15 +5,30 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace vexlo::ui {
 
 namespace {
 
+// The session bus of a desktop session, or none. Without an address the D-Bus library would
+// "autolaunch" a private bus through X11: slow, and it leaves a daemon behind, so we only use a
+// bus that a session announced or that systemd runs at its usual place.
+std::optional<QDBusConnection> sessionBus() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return QDBusConnection::sessionBus();
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString socket = runtime + QStringLiteral("/bus");
+  if (runtime.isEmpty() || !QFileInfo::exists(socket)) return std::nullopt;
+  return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket, QStringLiteral("vexlo-portal"));
+}
+
 // org.freedesktop.portal.Settings.Read answers a variant that may wrap another variant.
 QVariant readPortalSetting(const QString& ns, const QString& key) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return {};
+  std::optional<QDBusConnection> maybeBus = sessionBus();
+  if (!maybeBus || !maybeBus->isConnected()) return {};
+  QDBusConnection& bus = *maybeBus;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
