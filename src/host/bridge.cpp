@@ -12,7 +12,7 @@ Bridge::Bridge() {
   pool_.setExpiryTimeout(30000);
 }
 
-void Bridge::add(std::string name, std::vector<ArgSpec> args, CommandHandler handler) {
+void Bridge::add(std::string name, std::vector<ArgRule> args, CommandHandler handler) {
   commands_[std::move(name)] = Command{std::move(args), std::move(handler)};
 }
 
@@ -86,15 +86,15 @@ std::optional<std::string> Bridge::validate(const std::string& name, const Json&
   if (!command) return "command " + name + " not found";
   const Json empty = Json::object();
   const Json& object = args.is_object() ? args : empty;
-  for (const ArgSpec& spec : command->args) {
-    auto it = object.find(spec.name);
+  for (const ArgRule& rule : command->args) {
+    auto it = object.find(rule.name);
     if (it == object.end()) {
-      if (missingMeansNull(spec.kind)) continue;
-      return "command " + name + " missing required key " + spec.name;
+      if (missingMeansNull(rule.kind)) continue;
+      return "command " + name + " missing required key " + rule.name;
     }
-    std::optional<std::string> reason = kindReason(spec.kind, *it);
-    if (!reason && spec.check && !it->is_null()) reason = spec.check(*it);
-    if (reason) return "invalid args `" + spec.name + "` for command `" + name + "`: " + *reason;
+    std::optional<std::string> reason = kindReason(rule.kind, *it);
+    if (!reason && rule.check && !it->is_null()) reason = rule.check(*it);
+    if (reason) return "invalid args `" + rule.name + "` for command `" + name + "`: " + *reason;
   }
   return std::nullopt;
 }

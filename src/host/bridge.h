@@ -27,7 +27,7 @@ enum class ArgKind {
   Any,              // anything, including null
 };
 
-struct ArgSpec {
+struct ArgRule {
   std::string name;
   ArgKind kind = ArgKind::String;
   // Extra decoding of a present value (for records such as a request payload): answers the
@@ -50,7 +50,7 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Registers a command; registering a name twice replaces the earlier one.
-  void add(std::string name, std::vector<ArgSpec> args, CommandHandler handler);
+  void add(std::string name, std::vector<ArgRule> args, CommandHandler handler);
   bool has(const std::string& name) const;
   std::vector<std::string> commandNames() const;
 
@@ -66,7 +66,7 @@ class Bridge {
 
  private:
   struct Command {
-    std::vector<ArgSpec> args;
+    std::vector<ArgRule> args;
     CommandHandler handler;
   };
   const Command* find(const std::string& name) const;

@@ -14,24 +14,24 @@ bool flagOnlyIfOne(const std::optional<QString>& stored) { return stored && *sto
 
 QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-double clampPaneSize(double size, const PaneSpec& spec) {
-  return std::min(spec.maximum, std::max(spec.minimum, size));
+double clampPaneSize(double size, const PaneLimits& limits) {
+  return std::min(limits.maximum, std::max(limits.minimum, size));
 }
 
-double paneSizeFromStored(const std::optional<QString>& stored, const PaneSpec& spec) {
-  if (!stored) return spec.defaultSize;
+double paneSizeFromStored(const std::optional<QString>& stored, const PaneLimits& limits) {
+  if (!stored) return limits.defaultSize;
   bool ok = false;
   const double value = stored->trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return spec.defaultSize;
-  return clampPaneSize(value, spec);
+  if (!ok || !std::isfinite(value)) return limits.defaultSize;
+  return clampPaneSize(value, limits);
 }
 
 QString paneSizeText(double size) { return QString::number(size, 'g', 15); }
 
-double paneSizeAfterDrag(double startSize, double start, double current, HandleEdge edge, const PaneSpec& spec) {
+double paneSizeAfterDrag(double startSize, double start, double current, HandleEdge edge, const PaneLimits& limits) {
   const bool growsWithPointer = edge == HandleEdge::Right || edge == HandleEdge::Bottom;
   const double distance = growsWithPointer ? current - start : start - current;
-  return clampPaneSize(std::round(startSize + distance), spec);
+  return clampPaneSize(std::round(startSize + distance), limits);
 }
 
 }  // namespace vexlo::core

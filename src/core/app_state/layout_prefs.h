@@ -21,7 +21,7 @@ inline const QString kRequestEditorHeight = QStringLiteral("zantro.requestEditor
 // Which edge of a pane its resize handle sits on; decides the sign of a drag.
 enum class HandleEdge { Left, Right, Top, Bottom };
 
-struct PaneSpec {
+struct PaneLimits {
   QString key;
   double minimum;
   double maximum;
@@ -29,10 +29,10 @@ struct PaneSpec {
 };
 
 namespace panes {
-inline const PaneSpec kSidebar{pref_keys::kSidebarWidth, 180, 480, 240};
-inline const PaneSpec kHistory{pref_keys::kRightPanelWidth, 220, 560, 300};
-inline const PaneSpec kRightSidebar{pref_keys::kEnvPanelWidth, 280, 560, 360};
-inline const PaneSpec kRequestEditor{pref_keys::kRequestEditorHeight, 96, 900, 220};
+inline const PaneLimits kSidebar{pref_keys::kSidebarWidth, 180, 480, 240};
+inline const PaneLimits kHistory{pref_keys::kRightPanelWidth, 220, 560, 300};
+inline const PaneLimits kRightSidebar{pref_keys::kEnvPanelWidth, 280, 560, 360};
+inline const PaneLimits kRequestEditor{pref_keys::kRequestEditorHeight, 96, 900, 220};
 }  // namespace panes
 
 // "1"/"0" flags: open unless the text is exactly "0" (missing means open).
@@ -42,14 +42,14 @@ bool flagOnlyIfOne(const std::optional<QString>& stored);
 QString flagText(bool on);
 
 // A stored size: absent or not a finite number gives the default, otherwise clamped.
-double paneSizeFromStored(const std::optional<QString>& stored, const PaneSpec& spec);
-double clampPaneSize(double size, const PaneSpec& spec);
+double paneSizeFromStored(const std::optional<QString>& stored, const PaneLimits& limits);
+double clampPaneSize(double size, const PaneLimits& limits);
 // Decimal text as stored ("240", "312.5").
 QString paneSizeText(double size);
 
 // The size after dragging the handle from `start` to `current` (x for vertical handles, y for
 // the horizontal one): right/bottom handles grow with the pointer, left/top ones against it;
 // rounded to whole pixels and clamped.
-double paneSizeAfterDrag(double startSize, double start, double current, HandleEdge edge, const PaneSpec& spec);
+double paneSizeAfterDrag(double startSize, double start, double current, HandleEdge edge, const PaneLimits& limits);
 
 }  // namespace vexlo::core

@@ -13,13 +13,13 @@ ResizablePane::ResizablePane(QObject* parent) : QObject(parent) {}
 
 void ResizablePane::setPane(const QString& pane) {
   if (pane == QLatin1String("history")) {
-    spec_ = core::panes::kHistory;
+    limits_ = core::panes::kHistory;
   } else if (pane == QLatin1String("rightSidebar")) {
-    spec_ = core::panes::kRightSidebar;
+    limits_ = core::panes::kRightSidebar;
   } else if (pane == QLatin1String("requestEditor")) {
-    spec_ = core::panes::kRequestEditor;
+    limits_ = core::panes::kRequestEditor;
   } else {
-    spec_ = core::panes::kSidebar;
+    limits_ = core::panes::kSidebar;
   }
   pane_ = pane;
   Q_EMIT configChanged();
@@ -55,21 +55,21 @@ void ResizablePane::componentComplete() {
 }
 
 void ResizablePane::reload() {
-  const double stored = core::paneSizeFromStored(LocalStorage::instance().getItem(spec_.key), spec_);
+  const double stored = core::paneSizeFromStored(LocalStorage::instance().getItem(limits_.key), limits_);
   if (stored == size_) return;
   size_ = stored;
   Q_EMIT sizeChanged();
 }
 
 void ResizablePane::setSize(double size) {
-  const double next = core::clampPaneSize(size, spec_);
+  const double next = core::clampPaneSize(size, limits_);
   if (next == size_) return;
   size_ = next;
-  LocalStorage::instance().setItem(spec_.key, core::paneSizeText(size_));
+  LocalStorage::instance().setItem(limits_.key, core::paneSizeText(size_));
   Q_EMIT sizeChanged();
 }
 
-void ResizablePane::reset() { setSize(spec_.defaultSize); }
+void ResizablePane::reset() { setSize(limits_.defaultSize); }
 
 void ResizablePane::beginDrag(double pointer) {
   dragStartPointer_ = pointer;
@@ -80,7 +80,7 @@ void ResizablePane::beginDrag(double pointer) {
 
 void ResizablePane::dragTo(double pointer) {
   if (!dragging_) return;
-  setSize(core::paneSizeAfterDrag(dragStartSize_, dragStartPointer_, pointer, edge_, spec_));
+  setSize(core::paneSizeAfterDrag(dragStartSize_, dragStartPointer_, pointer, edge_, limits_));
 }
 
 void ResizablePane::endDrag() {
@@ -105,9 +105,9 @@ bool ResizablePane::handleKey(int key) {
   } else if (key == shrink) {
     setSize(size_ - kKeyStep);
   } else if (key == Qt::Key_Home) {
-    setSize(spec_.minimum);
+    setSize(limits_.minimum);
   } else if (key == Qt::Key_End) {
-    setSize(spec_.maximum);
+    setSize(limits_.maximum);
   } else {
     return false;
   }

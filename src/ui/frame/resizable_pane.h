@@ -33,9 +33,9 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   void setEdge(const QString& edge);
   double size() const { return size_; }
   void setSize(double size);
-  double minimum() const { return spec_.minimum; }
-  double maximum() const { return spec_.maximum; }
-  double defaultSize() const { return spec_.defaultSize; }
+  double minimum() const { return limits_.minimum; }
+  double maximum() const { return limits_.maximum; }
+  double defaultSize() const { return limits_.defaultSize; }
   bool dragging() const { return dragging_; }
 
   // Reads the stored size again (clamped; default when absent or not a number).
@@ -57,7 +57,7 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   void draggingChanged();
 
  private:
-  core::PaneSpec spec_ = core::panes::kSidebar;
+  core::PaneLimits limits_ = core::panes::kSidebar;
   QString pane_ = QStringLiteral("sidebar");
   core::HandleEdge edge_ = core::HandleEdge::Right;
   double size_ = 240;

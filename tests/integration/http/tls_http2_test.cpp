@@ -85,7 +85,8 @@ class TlsHttp2 : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!ready) GTEST_SKIP() << "openssl or nghttpd could not be started";
+    // Both come with the test set-up (scripts/setup): their absence is a broken machine, not a pass.
+    if (!ready) FAIL() << "openssl or nghttpd could not be started";
   }
 
   std::string url(const std::string& host = "127.0.0.1") const {

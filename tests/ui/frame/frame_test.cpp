@@ -15,19 +15,13 @@
 #include "host/host_state.h"
 #include "shell/window_context.h"
 #include "shell/window_manager.h"
+#include "support/quick_items.h"
 #include "support/test_env.h"
 
 namespace vexlo::ui {
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
-  if (!root) return nullptr;
-  if (root->objectName() == objectName) return root;
-  for (QQuickItem* child : root->childItems()) {
-    if (QQuickItem* found = findItem(child, objectName)) return found;
-  }
-  return nullptr;
-}
+using test::findItem;
 
 class FrameTest : public ::testing::Test {
  protected:
