@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/text/utf8.h"
+
 namespace vexlo::core::db {
 namespace {
 
@@ -36,7 +38,7 @@ class Reader {
       if (c == '"') {
         raw = s_.substr(start, i_ - start);
         ++i_;
-        return true;
+        return text::isValidUtf8(raw);
       }
       if (c == '\\') break;
       if (static_cast<unsigned char>(c) < 0x20) return false;
@@ -49,7 +51,8 @@ class Reader {
       if (c == '"') {
         raw = {};
         if (escaped) *escaped = true;
-        return true;
+        // Escapes only add whole characters, so the text is valid exactly when its raw runs are.
+        return text::isValidUtf8(*decoded);
       }
       if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
@@ -79,7 +82,7 @@ class Reader {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             return false;
           }
-          appendUtf8(*decoded, cp);
+          text::appendUtf8(*decoded, static_cast<char32_t>(cp));
           break;
         }
         default: return false;
@@ -101,9 +104,7 @@ class Reader {
     if (literal("null")) { out.kind = FlatValue::Kind::Null; return true; }
     if (c == '-' || (c >= '0' && c <= '9')) {
       const std::size_t start = i_;
-      while (i_ < s_.size() && (s_[i_] == '-' || s_[i_] == '+' || s_[i_] == '.' || s_[i_] == 'e' ||
-                                s_[i_] == 'E' || (s_[i_] >= '0' && s_[i_] <= '9')))
-        ++i_;
+      if (!numberToken()) return false;
       const std::string digits(s_.substr(start, i_ - start));
       char* end = nullptr;
       out.number = std::strtod(digits.c_str(), &end);
@@ -128,6 +129,31 @@ class Reader {
   }
 
  private:
+  // A number exactly as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool numberToken() {
+    auto digit = [this] { return i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9'; };
+    auto digits = [&] {
+      if (!digit()) return false;
+      while (digit()) ++i_;
+      return true;
+    };
+    if (i_ < s_.size() && s_[i_] == '-') ++i_;
+    if (i_ < s_.size() && s_[i_] == '0') {
+      ++i_;
+    } else if (!digits()) {
+      return false;
+    }
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      if (!digits()) return false;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (!digits()) return false;
+    }
+    return true;
+  }
   bool literal(std::string_view word) {
     if (s_.substr(i_, word.size()) != word) return false;
     i_ += word.size();
@@ -146,24 +172,6 @@ class Reader {
     }
     return true;
   }
-  static void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-
   std::string_view s_;
   std::size_t i_ = 0;
 };
