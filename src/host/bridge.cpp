@@ -1,19 +1,33 @@
 // host::Bridge: command registry, argument validation and off-UI-thread execution.
 #include "host/bridge.h"
 
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <limits>
 
 namespace vexlo::host {
 
 Bridge::Bridge() {
-  // Commands may block for a whole transfer (execute_http waits for the body), so the pool
-  // is deliberately wider than the core count: a slow download must not queue a cancel.
-  pool_.setMaxThreadCount(64);
+  // Pool work is short file and state work; transfers hold threads of their own, so a few
+  // threads beyond the cores are enough for a slow save not to hold up a read.
+  pool_.setMaxThreadCount(16);
   pool_.setExpiryTimeout(30000);
+  // One thread per running transfer, however many there are; idle threads are reused for the
+  // next transfers and end after a while.
+  ownThreads_.setMaxThreadCount(std::numeric_limits<int>::max());
+  ownThreads_.setExpiryTimeout(30000);
 }
 
-void Bridge::add(std::string name, std::vector<ArgRule> args, CommandHandler handler) {
-  commands_[std::move(name)] = Command{std::move(args), std::move(handler)};
+void Bridge::add(std::string name, std::vector<ArgRule> args, CommandHandler handler, RunOn runOn) {
+  CommandAdmission admit = [handler = std::move(handler)](const Json& args, const CommandContext& context) -> CommandWork {
+    return [handler, args, context] { return handler(args, context); };
+  };
+  commands_[std::move(name)] = Command{std::move(args), std::move(admit), runOn};
+}
+
+void Bridge::addAdmitted(std::string name, std::vector<ArgRule> args, CommandAdmission admit, RunOn runOn) {
+  commands_[std::move(name)] = Command{std::move(args), std::move(admit), runOn};
 }
 
 bool Bridge::has(const std::string& name) const { return commands_.count(name) != 0; }
@@ -99,23 +113,61 @@ std::optional<std::string> Bridge::validate(const std::string& name, const Json&
   return std::nullopt;
 }
 
-CommandResult Bridge::invokeBlocking(const std::string& name, const Json& args,
-                                     const CommandContext& context) const {
-  if (std::optional<std::string> error = validate(name, args)) return fail(*error);
-  const Command* command = find(name);
-  const Json normalized = args.is_object() ? args : Json::object();
+namespace {
+
+// A failing command never takes the process or other commands down with it.
+CommandResult runGuarded(const CommandWork& work) {
   try {
-    return command->handler(normalized, context);
+    return work();
   } catch (const std::exception& e) {
-    // A failing command never takes the process or other commands down with it.
     return fail(e.what());
   }
 }
 
+CommandWork failure(std::string error) {
+  return [error = std::move(error)]() -> CommandResult { return fail(error); };
+}
+
+}  // namespace
+
+CommandWork Bridge::admit(const std::string& name, const Json& args, const CommandContext& context,
+                          RunOn* runOn) const {
+  *runOn = RunOn::Caller;
+  if (std::optional<std::string> error = validate(name, args)) return failure(*error);
+  const Command* command = find(name);
+  const Json normalized = args.is_object() ? args : Json::object();
+  try {
+    CommandWork work = command->admit(normalized, context);
+    *runOn = command->runOn;
+    return work;
+  } catch (const std::exception& e) {
+    return failure(e.what());
+  }
+}
+
+CommandResult Bridge::invokeBlocking(const std::string& name, const Json& args,
+                                     const CommandContext& context) const {
+  RunOn runOn = RunOn::Caller;
+  return runGuarded(admit(name, args, context, &runOn));
+}
+
 QFuture<CommandResult> Bridge::invoke(const std::string& name, Json args, CommandContext context) {
-  return QtConcurrent::run(&pool_, [this, name, args = std::move(args), context = std::move(context)] {
-    return invokeBlocking(name, args, context);
-  });
+  RunOn runOn = RunOn::Caller;
+  CommandWork work = admit(name, args, context, &runOn);
+  switch (runOn) {
+    case RunOn::Pool:
+      return QtConcurrent::run(&pool_, [work = std::move(work)] { return runGuarded(work); });
+    case RunOn::OwnThread:
+      return QtConcurrent::run(&ownThreads_, [work = std::move(work)] { return runGuarded(work); });
+    case RunOn::Caller:
+      break;
+  }
+  QPromise<CommandResult> promise;
+  QFuture<CommandResult> future = promise.future();
+  promise.start();
+  promise.addResult(runGuarded(work));
+  promise.finish();
+  return future;
 }
 
 }  // namespace vexlo::host

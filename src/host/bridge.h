@@ -42,6 +42,24 @@ struct CommandContext {
 
 using CommandResult = Result<Json>;
 using CommandHandler = std::function<CommandResult(const Json& args, const CommandContext& context)>;
+// The part of a command that runs later, where its `RunOn` says.
+using CommandWork = std::function<CommandResult()>;
+// The part of a command that runs inside `invoke` itself, after the argument check and before
+// anything waits for a thread: quick bookkeeping such as making an execution cancellable. It
+// answers the work that then runs.
+using CommandAdmission = std::function<CommandWork(const Json& args, const CommandContext& context)>;
+
+// Where a command's work runs.
+enum class RunOn {
+  // The bridge's worker pool: short blocking work (files, host state).
+  Pool,
+  // A thread of its own for as long as it runs (an HTTP transfer): never capped, so any number
+  // run at once and none waits behind another, nor anything behind them.
+  OwnThread,
+  // Inside `invoke` on the calling thread, answering a finished future: only for work that never
+  // blocks (a map look-up and a wake-up), so that it never waits behind anything.
+  Caller,
+};
 
 class Bridge {
  public:
@@ -50,15 +68,18 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Registers a command; registering a name twice replaces the earlier one.
-  void add(std::string name, std::vector<ArgRule> args, CommandHandler handler);
+  void add(std::string name, std::vector<ArgRule> args, CommandHandler handler, RunOn runOn = RunOn::Pool);
+  // Registers a command in two stages: `admit` runs inside `invoke`, its work on `runOn`.
+  void addAdmitted(std::string name, std::vector<ArgRule> args, CommandAdmission admit, RunOn runOn);
   bool has(const std::string& name) const;
   std::vector<std::string> commandNames() const;
 
   // Validates and runs the command on the calling thread.
   CommandResult invokeBlocking(const std::string& name, const Json& args,
                                const CommandContext& context = {}) const;
-  // Validates and runs the command on the bridge's worker pool; the future answers on any
-  // thread (await it with QCoro on the UI thread).
+  // Validates and admits the command on the calling thread, then runs its work where the
+  // command's `RunOn` says; the future answers on any thread (await it with QCoro on the UI
+  // thread).
   QFuture<CommandResult> invoke(const std::string& name, Json args, CommandContext context = {});
 
   // The argument check alone: the bridge's error text, or nothing when the arguments decode.
@@ -67,12 +88,18 @@ class Bridge {
  private:
   struct Command {
     std::vector<ArgRule> args;
-    CommandHandler handler;
+    CommandAdmission admit;
+    RunOn runOn = RunOn::Pool;
   };
   const Command* find(const std::string& name) const;
+  // The argument check and the admission; a failure of either is the work's answer.
+  CommandWork admit(const std::string& name, const Json& args, const CommandContext& context,
+                    RunOn* runOn) const;
 
   std::map<std::string, Command> commands_;
+  // Declared after the commands: destroying a pool waits for the work still running on it.
   QThreadPool pool_;
+  QThreadPool ownThreads_;
 };
 
 // Reason texts shared with record decoders (for example "invalid type: null, expected a string").

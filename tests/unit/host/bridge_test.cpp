@@ -1,7 +1,11 @@
 // The command bridge: argument decoding and its error texts, before any command body runs.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <atomic>
+#include <chrono>
+#include <vector>
 
 #include "host/bridge.h"
 
@@ -95,6 +99,76 @@ TEST(Bridge, AThrowingCommandAnswersItsErrorAndOthersKeepWorking) {
   bridge.add("ok", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json(1); });
   EXPECT_EQ(bridge.invokeBlocking("boom", Json::object()).error(), "disk on fire");
   EXPECT_EQ(*bridge.invokeBlocking("ok", Json::object()), Json(1));
+}
+
+// Transfers hold their thread for as long as they run: however many there are, each gets one
+// at once, and a command that runs on the caller answers while all of them still wait.
+TEST(Bridge, OwnThreadCommandsAreNeverCappedAndCallerCommandsNeverWait) {
+  Bridge bridge;
+  std::atomic<int> running{0};
+  std::atomic<bool> release{false};
+  bridge.add(
+      "transfer", {},
+      [&](const Json&, const CommandContext&) -> CommandResult {
+        ++running;
+        while (!release) QThread::msleep(2);
+        return Json("done");
+      },
+      RunOn::OwnThread);
+  bridge.add(
+      "cancel", {}, [&](const Json&, const CommandContext&) -> CommandResult { return Json(running.load()); },
+      RunOn::Caller);
+  bridge.add("file", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json("read"); });
+
+  constexpr int kTransfers = 80;  // more than any fixed pool of this bridge has threads
+  std::vector<QFuture<CommandResult>> transfers;
+  for (int i = 0; i < kTransfers; ++i) transfers.push_back(bridge.invoke("transfer", Json::object()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (running < kTransfers && std::chrono::steady_clock::now() < deadline) QThread::msleep(5);
+  EXPECT_EQ(running.load(), kTransfers);
+
+  QFuture<CommandResult> cancel = bridge.invoke("cancel", Json::object());
+  ASSERT_TRUE(cancel.isFinished());
+  EXPECT_EQ(*cancel.result(), Json(kTransfers));
+  QFuture<CommandResult> file = bridge.invoke("file", Json::object());
+  file.waitForFinished();
+  EXPECT_EQ(*file.result(), Json("read"));
+
+  release = true;
+  for (QFuture<CommandResult>& transfer : transfers) {
+    transfer.waitForFinished();
+    EXPECT_EQ(*transfer.result(), Json("done"));
+  }
+}
+
+// The admission stage runs inside invoke() itself, before the work waits for any thread; a bad
+// argument is refused before it.
+TEST(Bridge, AdmissionRunsBeforeInvokeReturns) {
+  Bridge bridge;
+  std::atomic<int> admitted{0};
+  std::atomic<bool> release{false};
+  bridge.addAdmitted(
+      "execute", {{"id", ArgKind::String}},
+      [&](const Json& args, const CommandContext&) -> CommandWork {
+        ++admitted;
+        return [&release, id = args.at("id").get<std::string>()]() -> CommandResult {
+          while (!release) QThread::msleep(2);
+          return Json(id);
+        };
+      },
+      RunOn::OwnThread);
+  QFuture<CommandResult> refused = bridge.invoke("execute", Json{{"id", 5}});
+  ASSERT_TRUE(refused.isFinished());
+  EXPECT_EQ(refused.result().error(), "invalid args `id` for command `execute`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(admitted.load(), 0);
+
+  QFuture<CommandResult> running = bridge.invoke("execute", Json{{"id", "a"}});
+  EXPECT_EQ(admitted.load(), 1);
+  EXPECT_FALSE(running.isFinished());
+  release = true;
+  running.waitForFinished();
+  EXPECT_EQ(*running.result(), Json("a"));
+  EXPECT_EQ(*bridge.invokeBlocking("execute", Json{{"id", "b"}}), Json("b"));
 }
 
 TEST(Bridge, CommandsRunOffTheCallingThread) {
