@@ -22,6 +22,7 @@ bool isTextBody(std::string_view bytes, std::string_view contentType);
 // UTF-8 decoding with each invalid sequence replaced by U+FFFD; stops after `maxChars`
 // Unicode scalar values.
 std::string decodeUtf8Lossy(std::string_view bytes, std::size_t maxChars = SIZE_MAX);
+// Standard Base64 (RFC 4648, "=" padding, no line breaks).
 std::string base64Encode(std::string_view bytes);
 
 EncodedBody decideBodyEncoding(std::string_view bytes, std::string_view contentType);

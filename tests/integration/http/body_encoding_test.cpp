@@ -45,7 +45,7 @@ TEST(BodyEncodingDecision, MarkersThenUtf8ThenBase64) {
   struct Case { std::string bytes, contentType, body, encoding; };
   const std::vector<Case> cases = {
       {"\xFF", "Application/Problem+JSON; charset=utf-8", "\xEF\xBF\xBD", "utf8"},
-      {"\xFF", "image/SVG+xml", "\xEF\xBF\xBD", "utf8"},
+      {"\xFF", "image/SVG", "\xEF\xBF\xBD", "utf8"},  // without "+xml", whose marker would decide it
       {"\xFF", "application/x-www-form-urlencoded", "\xEF\xBF\xBD", "utf8"},
       {std::string("\xFF\x00\x01", 3), "image/png", "/wAB", "base64"},
       {"ab", "image/png", "ab", "utf8"},  // valid UTF-8 is text whatever the type

@@ -298,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"ProblemJsonIsText", "/bytes/3/%C3/application~problem+json; charset=utf-8", "utf8",
                  [](const Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
         BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8", [](const Json& r) { EXPECT_EQ(r["body"], "abab"); }},
-        BodyCase{"SvgIsText", "/bytes/2/%3C/image~svg+xml", "utf8", [](const Json&) {}}),
+        // Bytes that are not UTF-8 under a type that only the "svg" marker makes textual (in
+        // image/svg+xml the "xml" marker would decide it).
+        BodyCase{"SvgIsText", "/bytes/2/%FF/image~svg", "utf8",
+                 [](const Json& r) { EXPECT_EQ(r["body"], "\xEF\xBF\xBD\xEF\xBF\xBD"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
