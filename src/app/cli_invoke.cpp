@@ -42,7 +42,9 @@ int runInvoke(const QStringList& arguments) {
     std::fprintf(stderr, "%s\n", result.error().c_str());
     return 1;
   }
-  std::printf("%s\n", result->dump().c_str());
+  // Commands answer valid UTF-8; should one ever not, the bytes that are not UTF-8 become U+FFFD
+  // rather than the tool aborting on an answer it cannot write.
+  std::printf("%s\n", result->dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
   return 0;
 }
 

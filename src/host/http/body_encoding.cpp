@@ -1,6 +1,8 @@
 // Text-or-Base64 decision, lossy UTF-8 decoding and Base64 for response bodies.
 #include "host/http/body_encoding.h"
 
+#include <QString>
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -95,6 +97,17 @@ std::string decodeUtf8Lossy(std::string_view bytes, std::size_t maxChars) {
     i += consumed;
   }
   return out;
+}
+
+std::string toValidUtf8(std::string text) {
+  if (isValidUtf8(text)) return text;
+  return decodeUtf8Lossy(text);
+}
+
+std::string trimUnicodeWhiteSpace(const std::string& text) {
+  // QChar::isSpace is exactly the White_Space property; invalid bytes become U+FFFD, which is
+  // not white space, so such a text is never blank.
+  return QString::fromStdString(text).trimmed().toStdString();
 }
 
 std::string base64Encode(std::string_view bytes) {

@@ -1,4 +1,4 @@
-// decideBodyEncoding: a response body as UTF-8 text or Base64, plus the helpers behind it.
+// decideBodyEncoding: a response body as UTF-8 text or Base64, plus the engine's text helpers.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,11 @@ bool isTextBody(std::string_view bytes, std::string_view contentType);
 // UTF-8 decoding with each invalid sequence replaced by U+FFFD; stops after `maxChars`
 // Unicode scalar values.
 std::string decodeUtf8Lossy(std::string_view bytes, std::size_t maxChars = SIZE_MAX);
+// The text itself when it is valid UTF-8, else its lossy decoding: every text that leaves the
+// engine passes through here when it may hold bytes from a server or the operating system.
+std::string toValidUtf8(std::string text);
+// Trims Unicode white space (the White_Space property): blank request ids and header names.
+std::string trimUnicodeWhiteSpace(const std::string& text);
 // Standard Base64 (RFC 4648, "=" padding, no line breaks).
 std::string base64Encode(std::string_view bytes);
 

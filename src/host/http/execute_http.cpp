@@ -1,11 +1,10 @@
 // execute_http and cancel_http_request: registration, the redirect loop and the response record.
 #include "host/http/execute_http.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <chrono>
 
+#include "host/http/body_encoding.h"
 #include "host/http/body_sink.h"
 #include "host/http/curl_exchange.h"
 #include "host/http/reason_phrase.h"
@@ -17,13 +16,6 @@ namespace vexlo::host::http {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Removes the entry under the id however the execution ends.
-struct Registration {
-  HttpCancelRegistry& registry;
-  std::string requestId;
-  ~Registration() { registry.unregisterToken(requestId); }
-};
 
 bool sameOrigin(const url::Url& a, const url::Url& b) {
   return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
@@ -62,20 +54,45 @@ std::uint64_t secondsSinceEpoch() {
 
 }  // namespace
 
-std::string trimUnicodeWhiteSpace(const std::string& text) {
-  return QString::fromStdString(text).trimmed().toStdString();
+Result<void> checkRequestId(const std::string& requestId) {
+  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
+  return {};
+}
+
+HttpExecution::HttpExecution(HttpCancelRegistry& registry, std::string requestId)
+    : registry_(registry), requestId_(std::move(requestId)), token_(std::make_shared<CancelToken>()) {
+  registry_.registerToken(requestId_, token_);
+}
+
+HttpExecution::~HttpExecution() {
+  // Only once: a later execution may have registered the same id since `run` removed ours.
+  if (!deregistered_.exchange(true)) registry_.unregisterToken(requestId_);
+}
+
+Result<Json> HttpExecution::run(const HttpRequestPayload& payload) {
+  Result<Json> result = exchange(payload);
+  if (!deregistered_.exchange(true)) registry_.unregisterToken(requestId_);
+  // Server and operating-system bytes reach error texts (header names, curl's messages, paths);
+  // an answer must stay representable as JSON text.
+  if (!result) return fail(toValidUtf8(result.error()));
+  return result;
 }
 
 Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
                          HttpCancelRegistry& registry) {
-  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
-  auto token = std::make_shared<CancelToken>();
-  registry.registerToken(requestId, token);
-  Registration registration{registry, requestId};
+  if (Result<void> checked = checkRequestId(requestId); !checked) return fail(checked.error());
+  HttpExecution execution(registry, requestId);
+  return execution.run(payload);
+}
 
-  Result<PreparedRequest> prepared = prepareRequest(payload);
-  if (!prepared) return fail(prepared.error());
+Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
+  const CancelTokenPtr& token = token_;
+  // Cancelled while it waited for its thread: nothing is read or sent.
   if (token->triggered()) return fail(kRequestCancelled);
+  Result<PreparedRequest> prepared = prepareRequest(payload, *token);
+  // A cancel during preparation (reading a large file part) wins over what the reading answered.
+  if (token->triggered()) return fail(kRequestCancelled);
+  if (!prepared) return fail(prepared.error());
 
   // A total limit of 0 counts as 1 ms; very large limits are capped far beyond any real use.
   const std::uint64_t totalMs = std::clamp<std::uint64_t>(payload.timeoutMs, 1, std::uint64_t{1} << 40);
@@ -110,7 +127,10 @@ Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& r
   if (!body) return fail(sink.error());
 
   Json headers = Json::array();
-  for (auto& [name, value] : outcome.head.groupedFields()) headers.push_back(Json::array({name, value}));
+  // Any server can send a header name that is not UTF-8; values are visible ASCII already.
+  for (auto& [name, value] : outcome.head.groupedFields()) {
+    headers.push_back(Json::array({toValidUtf8(std::move(name)), value}));
+  }
 
   Json record = Json::object();
   record["status"] = static_cast<std::uint16_t>(outcome.head.status());
@@ -120,16 +140,16 @@ Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& r
   record["bodyEncoding"] = body->encoded.bodyEncoding;
   record["bodyBytes"] = body->bodyBytes;
   record["bodyTruncated"] = body->truncated;
-  if (body->spillPath) record["bodySpillPath"] = *body->spillPath;
+  if (body->spillPath) record["bodySpillPath"] = *body->spillPath;  // UTF-8: the spill refuses other paths
   record["latencyMs"] = static_cast<std::uint64_t>(std::max<long long>(latency, 0));
   record["timestamp"] = std::to_string(secondsSinceEpoch());
   record["contentType"] = contentType;
-  record["finalUrl"] = current.url.href();
+  record["finalUrl"] = toValidUtf8(current.url.href());
   return record;
 }
 
 Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry) {
-  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
+  if (Result<void> checked = checkRequestId(requestId); !checked) return fail(checked.error());
   if (CancelTokenPtr token = registry.take(requestId)) token->trigger();
   return {};
 }

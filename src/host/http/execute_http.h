@@ -1,6 +1,7 @@
 // execute_http: one HTTP exchange from a request record to a response record, cancellable by id.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "core/json.h"
@@ -13,11 +14,37 @@ namespace vexlo::host::http {
 constexpr int kMaxRedirects = 10;
 constexpr const char* kRequestCancelled = "REQUEST_CANCELLED";
 
-// Trims Unicode white space (the test for a blank request id).
-std::string trimUnicodeWhiteSpace(const std::string& text);
+// One execute_http call from its registration to its deregistration. It registers when the call
+// is admitted, before it waits for a thread or reads anything, so a cancel reaches it at any time;
+// a cancel that arrives before `run` starts makes `run` answer "REQUEST_CANCELLED" without
+// sending.
+class HttpExecution {
+ public:
+  // Registers a fresh token under `requestId`, replacing (not triggering) an older one.
+  HttpExecution(HttpCancelRegistry& registry, std::string requestId);
+  // Removes the entry by id when `run` never did (a call dropped before it ran).
+  ~HttpExecution();
+  HttpExecution(const HttpExecution&) = delete;
+  HttpExecution& operator=(const HttpExecution&) = delete;
 
-// Runs the exchange under `requestId` and answers the HttpResponsePayload as JSON (members in
-// the record's order), or one error text.
+  // Runs the exchange once and answers the HttpResponsePayload as JSON (members in the record's
+  // order), or one error text; the entry is removed by id before it answers. Every text in the
+  // answer is valid UTF-8.
+  Result<Json> run(const HttpRequestPayload& payload);
+
+ private:
+  Result<Json> exchange(const HttpRequestPayload& payload);
+
+  HttpCancelRegistry& registry_;
+  std::string requestId_;
+  CancelTokenPtr token_;
+  std::atomic<bool> deregistered_{false};
+};
+
+// "requestId is required" for an id that is blank after trimming Unicode white space.
+Result<void> checkRequestId(const std::string& requestId);
+
+// Registers and runs at once: an HttpExecution for callers that need no admission stage.
 Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
                          HttpCancelRegistry& registry);
 

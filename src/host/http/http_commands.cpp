@@ -1,7 +1,10 @@
 // The HTTP engine's commands: argument shapes for the bridge and JSON in and out.
 #include "host/http/http_commands.h"
 
+#include <memory>
+
 #include "host/bridge.h"
+#include "host/http/body_encoding.h"
 #include "host/http/execute_http.h"
 #include "host/http/http_payload.h"
 #include "host/http/spill_store.h"
@@ -17,9 +20,18 @@ Json encodedBodyJson(const EncodedBody& body) {
   return out;
 }
 
+// Error texts may quote the operating system's descriptions, which follow the user's locale
+// and need not be UTF-8; every answer must stay representable as JSON text.
+CommandResult failure(const std::string& error) { return fail(toValidUtf8(error)); }
+
 CommandResult nullOrError(const Result<void>& result) {
-  if (!result) return fail(result.error());
+  if (!result) return failure(result.error());
   return Json(nullptr);
+}
+
+CommandResult bodyOrError(const Result<EncodedBody>& body) {
+  if (!body) return failure(body.error());
+  return encodedBodyJson(*body);
 }
 
 std::string text(const Json& args, const char* name) { return args.at(name).get<std::string>(); }
@@ -32,23 +44,36 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
     if (!payload) return payload.error();
     return std::nullopt;
   };
-  bridge.add("execute_http", {{"req", ArgKind::Object, checkPayload}, {"requestId", ArgKind::String}},
-             [&registry](const Json& args, const CommandContext&) -> CommandResult {
-               Result<HttpRequestPayload> payload = decodeHttpRequestPayload(args.at("req"));
-               if (!payload) return fail(payload.error());
-               return executeHttp(*payload, text(args, "requestId"), registry);
-             });
+  // The execution is registered while the call is admitted, so a cancel finds it even before
+  // its transfer thread runs; each transfer then has a thread of its own for as long as it lasts.
+  bridge.addAdmitted(
+      "execute_http", {{"req", ArgKind::Object, checkPayload}, {"requestId", ArgKind::String}},
+      [&registry](const Json& args, const CommandContext&) -> CommandWork {
+        const std::string requestId = text(args, "requestId");
+        if (Result<void> checked = checkRequestId(requestId); !checked) {
+          return [error = checked.error()]() -> CommandResult { return fail(error); };
+        }
+        auto execution = std::make_shared<HttpExecution>(registry, requestId);
+        return [execution, request = args.at("req")]() -> CommandResult {
+          Result<HttpRequestPayload> payload = decodeHttpRequestPayload(request);
+          if (!payload) return failure(payload.error());
+          return execution->run(*payload);
+        };
+      },
+      RunOn::OwnThread);
 
-  bridge.add("cancel_http_request", {{"requestId", ArgKind::String}},
-             [&registry](const Json& args, const CommandContext&) -> CommandResult {
-               return nullOrError(cancelHttpRequest(text(args, "requestId"), registry));
-             });
+  // A cancel is a map look-up and a wake-up: it runs at once on the caller's thread and never
+  // waits behind transfers or file work.
+  bridge.add(
+      "cancel_http_request", {{"requestId", ArgKind::String}},
+      [&registry](const Json& args, const CommandContext&) -> CommandResult {
+        return nullOrError(cancelHttpRequest(text(args, "requestId"), registry));
+      },
+      RunOn::Caller);
 
   bridge.add("read_response_spill", {{"spillPath", ArgKind::String}, {"contentType", ArgKind::String}},
              [](const Json& args, const CommandContext&) -> CommandResult {
-               Result<EncodedBody> body = readResponseSpill(text(args, "spillPath"), text(args, "contentType"));
-               if (!body) return fail(body.error());
-               return encodedBodyJson(*body);
+               return bodyOrError(readResponseSpill(text(args, "spillPath"), text(args, "contentType")));
              });
 
   bridge.add("read_response_spill_range",
@@ -57,11 +82,10 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
               {"byteLength", ArgKind::UnsignedInteger},
               {"contentType", ArgKind::String}},
              [](const Json& args, const CommandContext&) -> CommandResult {
-               Result<EncodedBody> body =
-                   readResponseSpillRange(text(args, "spillPath"), args.at("byteOffset").get<std::uint64_t>(),
-                                          args.at("byteLength").get<std::uint64_t>(), text(args, "contentType"));
-               if (!body) return fail(body.error());
-               return encodedBodyJson(*body);
+               return bodyOrError(readResponseSpillRange(text(args, "spillPath"),
+                                                         args.at("byteOffset").get<std::uint64_t>(),
+                                                         args.at("byteLength").get<std::uint64_t>(),
+                                                         text(args, "contentType")));
              });
 
   bridge.add("write_response_spill_to_file", {{"spillPath", ArgKind::String}, {"destPath", ArgKind::String}},

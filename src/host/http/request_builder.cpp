@@ -3,6 +3,11 @@
 
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -23,13 +28,6 @@ bool hasHeader(const std::vector<HeaderPair>& headers, const std::string& name) 
   return false;
 }
 
-bool isBlank(const std::string& text) {
-  for (unsigned char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
-  }
-  return true;
-}
-
 // Quoted-string content of a part name or file name: the characters that would end the quoted
 // string or the header line are percent-encoded, as browsers do.
 std::string escapeMultipartName(const std::string& name) {
@@ -48,18 +46,42 @@ std::string escapeMultipartName(const std::string& name) {
   return out;
 }
 
-Result<std::string> readFileBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return fail(systemErrorText(errno));
+// Closes a descriptor when it goes out of scope.
+struct FdGuard {
+  int fd;
+  ~FdGuard() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads a file part whole, in chunks, checking the cancel between them: a large file (or one that
+// is slow to read, such as a pipe or a network mount) is part of the cancellable work. Waiting for
+// data is bounded so that a cancel is seen even while nothing arrives. Answers the OS error text;
+// after a cancel the text does not matter (the execution answers the cancel).
+
+Result<std::string> readFileBytes(const std::string& path, const CancelToken& cancel) {
+  // The kernel would read the path only up to a NUL: a different file than the one named.
+  if (path.find('\0') != std::string::npos) return fail(systemErrorText(EINVAL));
+  // Non-blocking open: opening a pipe must not wait for a writer either.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(systemErrorText(errno));
+  FdGuard guard{fd};
+  constexpr std::size_t kChunk = 1 << 20;
   std::string bytes;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed) return fail(systemErrorText(readError));
-  return bytes;
+  while (true) {
+    if (cancel.triggered()) return fail("cancelled");
+    const std::size_t used = bytes.size();
+    bytes.resize(used + kChunk);
+    const ssize_t n = ::read(fd, bytes.data() + used, kChunk);
+    const int readError = errno;
+    bytes.resize(used + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n > 0) continue;
+    if (n == 0) return bytes;
+    if (readError == EINTR) continue;
+    if (readError != EAGAIN) return fail(systemErrorText(readError));
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 50) < 0 && errno != EINTR) return fail(systemErrorText(errno));
+  }
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -68,14 +90,14 @@ std::string fileNameOf(const std::string& path) {
   return name;
 }
 
-Result<void> buildMultipart(const std::vector<FormPart>& parts, PreparedRequest& request) {
+Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToken& cancel, PreparedRequest& request) {
   const std::string boundary = newMultipartBoundary();
   std::string body;
   for (const FormPart& part : parts) {
     body += "--" + boundary + "\r\n";
     if (part.type == "file") {
       if (!part.filePath) return fail("form-data file part '" + part.key + "' is missing filePath");
-      Result<std::string> bytes = readFileBytes(*part.filePath);
+      Result<std::string> bytes = readFileBytes(*part.filePath, cancel);
       if (!bytes) return fail("Failed to read file " + *part.filePath + ": " + bytes.error());
       const std::string fileName = fileNameOf(*part.filePath);
       body += "Content-Disposition: form-data; name=\"" + escapeMultipartName(part.key) + "\"; filename=\"" +
@@ -147,7 +169,7 @@ std::string newMultipartBoundary() {
   return text;
 }
 
-Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload) {
+Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel) {
   PreparedRequest request;
   if (!isValidMethod(payload.method)) return fail("Unsupported method: " + payload.method);
   request.method = payload.method;
@@ -160,7 +182,7 @@ Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload) {
   request.url = std::move(*parsed);
 
   for (const HeaderPair& header : payload.headers) {
-    if (isBlank(header.first)) continue;
+    if (trimUnicodeWhiteSpace(header.first).empty()) continue;
     if (!isValidHeaderName(header.first)) return fail("builder error: invalid HTTP header name");
     if (!isValidHeaderValue(header.second)) return fail("builder error: failed to parse header value");
     request.headers.push_back(header);
@@ -176,7 +198,7 @@ Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload) {
       request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
   } else if (payload.bodyMode == "form-data") {
-    if (Result<void> built = buildMultipart(payload.formData.value_or(std::vector<FormPart>{}), request); !built) {
+    if (Result<void> built = buildMultipart(payload.formData.value_or(std::vector<FormPart>{}), cancel, request); !built) {
       return fail(built.error());
     }
   }

@@ -6,6 +6,7 @@
 
 #include "core/result.h"
 #include "core/url/url.h"
+#include "host/http/cancel_registry.h"
 #include "host/http/http_payload.h"
 
 namespace vexlo::host::http {
@@ -31,7 +32,8 @@ bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b);
 std::string newMultipartBoundary();
 
 // Checks and assembles the request. Fails with the engine's request-side texts ("Unsupported
-// method: …", "builder error…", file-part texts); nothing is sent before this succeeds.
-Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload);
+// method: …", "builder error…", file-part texts); nothing is sent before this succeeds. Reading
+// file parts stops early once `cancel` is triggered (the caller answers the cancel).
+Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel);
 
 }  // namespace vexlo::host::http

@@ -1,9 +1,11 @@
 // execute_http against a scripted loopback server: request shape, response record, bodies, spill.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "host/http/spill_store.h"
 #include "http_test_support.h"
 #include "loopback_http_server.h"
 
@@ -39,6 +41,9 @@ void route(const ReceivedRequest& request, ServerConnection& connection) {
     // The gzip encoding of "hi\n": returned exactly as sent, never decompressed.
     connection.respond(200, "OK", {{"Content-Encoding", "gzip"}, {"Content-Type", "text/plain"}},
                        std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\xc8\xe4\x02\x00\x7a\x7a\x6f\xed\x03\x00\x00\x00", 23));
+  } else if (path == "/bad-name") {
+    // Any server can send a header name with a byte that is not UTF-8.
+    connection.write("HTTP/1.1 200 OK\r\nX-\xFF\xFEName: v\r\nContent-Length: 2\r\n\r\nok");
   } else if (path == "/status299") {
     connection.write("HTTP/1.1 299 \r\nContent-Length: 0\r\n\r\n");
   } else if (path.rfind("/bytes/", 0) == 0) {
@@ -114,6 +119,15 @@ TEST_F(ExecuteHttp, HeadersAreGroupedLowerCasedAndVisibleAsciiOnly) {
   EXPECT_EQ(record["statusText"], "OK") << "the server's own phrase is never used";
 }
 
+TEST_F(ExecuteHttp, HeaderNamesThatAreNotUtf8AreReplaced) {
+  const Json record = ok(httpRequest("GET", server.url("/bad-name")));
+  EXPECT_EQ(record["headers"], Json::parse(R"([["x-\ufffd\ufffdname","v"],["content-length","2"]])"));
+  // The headless tool writes the same answer (it used to abort on it).
+  CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/bad-name"))}, {"requestId", "cli:2"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Json::parse(run.out)["headers"][0][0], "x-\xEF\xBF\xBD\xEF\xBF\xBDname");
+}
+
 TEST_F(ExecuteHttp, ChunkedBodyIsJoinedAndTrailersAreNotHeaders) {
   const Json record = ok(httpRequest("GET", server.url("/chunked")));
   EXPECT_EQ(record["body"], "hello world");
@@ -153,8 +167,10 @@ TEST_F(ExecuteHttp, DefaultHeadersOnlyWhenAbsentAndNoCompressionAsked) {
 }
 
 TEST_F(ExecuteHttp, HeaderPairsAreSentInOrderRepeatedAndBlankNamesSkipped) {
+  // Blank means Unicode white space: a no-break space or an ideographic space is blank too.
   ok(httpRequest("GET", server.url("/"),
-                 {{"headers", Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["X-Empty",""],["X-B","é"]])")}}));
+                 {{"headers", Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["\u00a0","dropped"],)"
+                                          R"(["\t\u3000 ","dropped"],["X-Empty",""],["X-B","é"]])")}}));
   const ReceivedRequest sent = lastRequest();
   EXPECT_EQ(sent.values("X-A"), (std::vector<std::string>{"1", "1"}));
   EXPECT_TRUE(sent.has("X-Empty"));
@@ -194,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                             {{"bodyMode", "form-data"},
                              {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
                             "POST", "", "form-data file part 'doc' is missing filePath"},
+        // The path is not cut at the NUL (that would read /etc/passwd).
+        RejectedRequestCase{"FilePathWithNul",
+                            {{"bodyMode", "form-data"},
+                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/etc/passwd\u0000.txt"}])")}},
+                            "POST", "", std::string("Failed to read file /etc/passwd") + '\0' + ".txt: " + host::http::systemErrorText(EINVAL)},
         RejectedRequestCase{"UnreadableFilePart",
                             {{"bodyMode", "form-data"},
                              {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
