@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vexlo::host::http {
@@ -90,6 +95,93 @@ Result<void> writeAll(int fd, const char* data, std::size_t length) {
   return {};
 }
 
+bool hasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+std::string writeFailure(const std::string& destPath, const std::string& reason) {
+  return "Failed to write " + destPath + ": " + reason;
+}
+
+// Opens one level of our own spill directory below `parentFd`, creating it owner-only. An existing
+// level is used only when it is a real directory (not a link), ours, and closed to everyone else:
+// in a shared temporary directory another local user can create it first, to read the bodies
+// spilled into it or to swap files under us. The checks run on the opened descriptor, so the
+// name cannot be exchanged between check and use.
+Result<int> openPrivateDirectory(int parentFd, const char* name, const std::string& shownPath) {
+  if (::mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST) {
+    return fail("Failed to create response spill directory: " + systemErrorText(errno));
+  }
+  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int openError = errno;
+    struct stat link {};
+    if (::fstatat(parentFd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      return fail("Failed to write response spill: " + shownPath + " is a symbolic link");
+    }
+    if (openError == ENOTDIR) return fail("Failed to write response spill: " + shownPath + " is not a directory");
+    return fail("Failed to create response spill directory: " + systemErrorText(openError));
+  }
+  FdGuard guard{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail("Failed to write response spill: " + systemErrorText(errno));
+  if (info.st_uid != ::geteuid()) {
+    return fail("Failed to write response spill: " + shownPath + " belongs to another user");
+  }
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return fail("Failed to write response spill: " + shownPath + " is open to other users (mode " + mode + ")");
+  }
+  guard.fd = -1;
+  return fd;
+}
+
+// Writes a file the way a save must: into a new file beside the destination that is renamed over
+// it only once complete, so a failure part-way (a read error of the source, a full disk) leaves
+// the old file as it was. Saving through a symbolic link replaces the file it points to and keeps
+// the link. `fill` writes the content and answers its own error text; every other failure is
+// "Failed to write <destPath>: <reason>".
+Result<void> saveFile(const std::string& destPath, const std::function<Result<void>(int fd)>& fill) {
+  // The kernel would use the path only up to a NUL: a different file than the one named.
+  if (hasNul(destPath)) return fail(writeFailure(destPath, systemErrorText(EINVAL)));
+  fs::path target(destPath);
+  struct stat link {};
+  if (::lstat(destPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    int ignored = 0;
+    const std::string resolved = canonicalText(target, ignored);
+    if (!resolved.empty()) target = resolved;  // a dangling link is replaced itself
+  }
+  struct stat existing {};
+  const bool replacing = ::stat(target.c_str(), &existing) == 0;
+  if (replacing && S_ISDIR(existing.st_mode)) return fail(writeFailure(destPath, systemErrorText(EISDIR)));
+
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, "%016llx",
+                  static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
+    temporary = (directory / ("." + target.filename().string() + ".vexlo-" + suffix + ".tmp")).string();
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return fail(writeFailure(destPath, systemErrorText(errno)));
+  }
+  if (fd < 0) return fail(writeFailure(destPath, systemErrorText(EEXIST)));
+  FdGuard guard{fd};
+  const auto abandon = [&](std::string error) -> Result<void> {
+    if (guard.fd >= 0) ::close(std::exchange(guard.fd, -1));
+    ::unlink(temporary.c_str());
+    return fail(std::move(error));
+  };
+  // A replaced file keeps its permissions (a private file stays private).
+  if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    return abandon(writeFailure(destPath, systemErrorText(errno)));
+  }
+  if (Result<void> filled = fill(fd); !filled) return abandon(filled.error());
+  if (::close(std::exchange(guard.fd, -1)) != 0) return abandon(writeFailure(destPath, systemErrorText(errno)));
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(writeFailure(destPath, systemErrorText(errno)));
+  return {};
+}
+
 }  // namespace
 
 std::string systemErrorText(int errorNumber) {
@@ -106,20 +198,33 @@ std::string spillDirectory() {
 
 Result<SpillFileHandle> createSpillFile() {
   const fs::path directory = spillDirectory();
-  std::error_code error;
-  fs::create_directories(directory.parent_path().parent_path(), error);
-  // The two levels of our own are private to the user: bodies may carry secrets.
-  for (const fs::path& level : {directory.parent_path(), directory}) {
-    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
-      return fail("Failed to create response spill directory: " + systemErrorText(errno));
-    }
+  // The caller receives the path as text and hands it back to the spill commands: a path that
+  // UTF-8 cannot carry could be neither reported nor deleted, so nothing is spilled there.
+  if (!isValidUtf8(directory.string())) {
+    return fail("Failed to write response spill: the temporary directory's path is not valid UTF-8 (" +
+                toValidUtf8(directory.string()) + ")");
   }
+  const fs::path appDirectory = directory.parent_path();  // "zantro-vexlo", also ours
+  const fs::path base = appDirectory.parent_path();       // the system temporary directory
+  std::error_code ignored;
+  fs::create_directories(base, ignored);  // a failure shows when the base is opened
+  const int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (baseFd < 0) return fail("Failed to create response spill directory: " + systemErrorText(errno));
+  FdGuard baseGuard{baseFd};
+  // The two levels of our own are private to the user: bodies may carry secrets.
+  Result<int> appFd = openPrivateDirectory(baseFd, appDirectory.filename().c_str(), appDirectory.string());
+  if (!appFd) return fail(appFd.error());
+  FdGuard appGuard{*appFd};
+  Result<int> spillFd = openPrivateDirectory(*appFd, directory.filename().c_str(), directory.string());
+  if (!spillFd) return fail(spillFd.error());
+  FdGuard spillGuard{*spillFd};
+
   // Two spills in the same nanosecond must not share a file.
   std::int64_t stamp = nanosecondsSinceEpoch();
   for (int attempt = 0; attempt < 1000; ++attempt, ++stamp) {
-    const std::string path = (directory / ("resp-" + std::to_string(stamp) + ".bin")).string();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return SpillFileHandle{fd, path};
+    const std::string name = "resp-" + std::to_string(stamp) + ".bin";
+    const int fd = ::openat(*spillFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return SpillFileHandle{fd, (directory / name).string()};
     if (errno != EEXIST) return fail("Failed to write response spill: " + systemErrorText(errno));
   }
   return fail("Failed to write response spill: " + systemErrorText(EEXIST));
@@ -129,7 +234,8 @@ Result<std::string> validateSpillPath(const std::string& spillPath) {
   int errorNumber = 0;
   const std::string directory = canonicalText(spillDirectory(), errorNumber);
   if (directory.empty()) return fail("Response spill directory unavailable: " + systemErrorText(errorNumber));
-  const std::string file = spillPath.empty() ? std::string() : canonicalText(spillPath, errorNumber);
+  // A NUL would cut the path short: the kernel would resolve a different file than the one named.
+  const std::string file = spillPath.empty() || hasNul(spillPath) ? std::string() : canonicalText(spillPath, errorNumber);
   if (file.empty()) return fail("Invalid response spill path");
 
   const fs::path canonicalDirectory(directory), canonicalFile(file);
@@ -191,24 +297,29 @@ Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::s
   const int source = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (source < 0) return fail("Failed to read response spill: " + systemErrorText(errno));
   FdGuard sourceGuard{source};
-  const int dest = ::open(destPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (dest < 0) return fail("Failed to write " + destPath + ": " + systemErrorText(errno));
-  FdGuard destGuard{dest};
-  std::vector<char> chunk(1 << 20);
-  while (true) {
-    const ssize_t n = ::read(source, chunk.data(), chunk.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("Failed to read response spill: " + systemErrorText(errno));
-    }
-    if (n == 0) break;
-    if (Result<void> written = writeAll(dest, chunk.data(), static_cast<std::size_t>(n)); !written) {
-      return fail("Failed to write " + destPath + ": " + written.error());
-    }
+  struct stat sourceInfo {};
+  if (::fstat(source, &sourceInfo) != 0) return fail("Failed to read response spill: " + systemErrorText(errno));
+  // Saving the spill over itself (by its own path, a link or another name of the same file) would
+  // replace the body that the response still refers to.
+  struct stat destInfo {};
+  if (!hasNul(destPath) && ::stat(destPath.c_str(), &destInfo) == 0 && destInfo.st_dev == sourceInfo.st_dev &&
+      destInfo.st_ino == sourceInfo.st_ino) {
+    return fail(writeFailure(destPath, "the destination is the response spill file itself"));
   }
-  destGuard.fd = -1;
-  if (::close(dest) != 0) return fail("Failed to write " + destPath + ": " + systemErrorText(errno));
-  return {};
+  return saveFile(destPath, [&](int dest) -> Result<void> {
+    std::vector<char> chunk(1 << 20);
+    while (true) {
+      const ssize_t n = ::read(source, chunk.data(), chunk.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail("Failed to read response spill: " + systemErrorText(errno));
+      }
+      if (n == 0) return {};
+      if (Result<void> written = writeAll(dest, chunk.data(), static_cast<std::size_t>(n)); !written) {
+        return fail(writeFailure(destPath, written.error()));
+      }
+    }
+  });
 }
 
 Result<void> deleteResponseSpill(const std::string& spillPath) {
@@ -219,15 +330,12 @@ Result<void> deleteResponseSpill(const std::string& spillPath) {
 }
 
 Result<void> writeTextFile(const std::string& path, const std::string& contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("Failed to write " + path + ": " + systemErrorText(errno));
-  FdGuard guard{fd};
-  if (Result<void> written = writeAll(fd, contents.data(), contents.size()); !written) {
-    return fail("Failed to write " + path + ": " + written.error());
-  }
-  guard.fd = -1;
-  if (::close(fd) != 0) return fail("Failed to write " + path + ": " + systemErrorText(errno));
-  return {};
+  return saveFile(path, [&](int fd) -> Result<void> {
+    if (Result<void> written = writeAll(fd, contents.data(), contents.size()); !written) {
+      return fail(writeFailure(path, written.error()));
+    }
+    return {};
+  });
 }
 
 }  // namespace vexlo::host::http

@@ -18,9 +18,9 @@ Json httpRequest(const std::string& method, const std::string& url, const Json& 
 
 CliRun runCliInvoke(const std::string& command, const Json& args, const QStringList& extraEnvironment) {
   QProcess process;
-  QStringList environment = QProcess::systemEnvironment();
-  environment << extraEnvironment;
-  process.setEnvironment(environment);
+  // Without extra variables the child inherits this process's environment byte for byte
+  // (a QStringList could not carry a value that is not UTF-8).
+  if (!extraEnvironment.isEmpty()) process.setEnvironment(QProcess::systemEnvironment() << extraEnvironment);
   process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"),
                 {QStringLiteral("invoke"), QString::fromStdString(command), QString::fromStdString(args.dump())});
   CliRun run;

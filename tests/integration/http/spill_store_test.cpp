@@ -4,9 +4,18 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "host/http/spill_store.h"
 #include "http_test_support.h"
 #include "loopback_http_server.h"
 
@@ -215,6 +224,194 @@ TEST_F(SpillStore, WriteTextFileCreatesAndReplaces) {
   EXPECT_EQ(readFile(target.string()), "n\xC3\xA9w");
   EXPECT_EQ(errorOf("write_text_file", {{"path", temp.path().toStdString()}, {"contents", "x"}})
                 .rfind("Failed to write " + temp.path().toStdString() + ": ", 0), 0u);
+}
+
+// Saving a spill over the spill itself, by any of its names, is refused and leaves it whole.
+TEST_F(SpillStore, CopyRefusesTheSpillItselfWhateverItsName) {
+  const std::string body(3 << 20, 'b');
+  const fs::path spill = makeSpill("resp-8.bin", body);
+  const fs::path base(temp.path().toStdString());
+  fs::create_hard_link(spill, base / "hard-link.bin");
+  fs::create_symlink(spill, base / "sym-link.bin");
+  for (const fs::path& dest : {spill, spillDir() / ".." / "response-spill" / "resp-8.bin", base / "hard-link.bin",
+                               base / "sym-link.bin"}) {
+    EXPECT_EQ(errorOf("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", dest.string()}}),
+              "Failed to write " + dest.string() + ": the destination is the response spill file itself");
+    EXPECT_EQ(fs::file_size(spill), body.size()) << dest;
+  }
+  EXPECT_EQ(readFile(spill.string()), body);
+  EXPECT_TRUE(fs::is_symlink(base / "sym-link.bin"));
+}
+
+// A write that fails part-way (here: the file-size limit, as a full disk would) leaves the file
+// that was there before untouched and no temporary file behind.
+TEST_F(SpillStore, AFailedWriteLeavesTheOldFileWhole) {
+  const fs::path spill = makeSpill("resp-9.bin", std::string(3 << 20, 's'));
+  const fs::path saves = fs::path(temp.path().toStdString()) / "saves";
+  fs::create_directories(saves);
+  const fs::path copy = saves / "copy.bin";
+  const fs::path text = saves / "text.txt";
+  std::ofstream(copy) << "the previous copy";
+  std::ofstream(text) << "the previous text";
+
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+  rlimit limited = previous;
+  limited.rlim_cur = 1 << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  host::CommandResult copied = host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}});
+  host::CommandResult written = host.invoke("write_text_file", {{"path", text.string()}, {"contents", std::string(2 << 20, 't')}});
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+  std::signal(SIGXFSZ, previousHandler);
+
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.error(), "Failed to write " + copy.string() + ": " + host::http::systemErrorText(EFBIG));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "Failed to write " + text.string() + ": " + host::http::systemErrorText(EFBIG));
+  EXPECT_EQ(readFile(copy.string()), "the previous copy");
+  EXPECT_EQ(readFile(text.string()), "the previous text");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copy.bin", "text.txt"}));
+
+  // A save that succeeds replaces the file and keeps its permissions.
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}}));
+  EXPECT_EQ(fs::file_size(copy), 3u << 20);
+  EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A NUL would cut the path short, so that a different file is read or written than the one named.
+TEST_F(SpillStore, PathsWithNulAreRefused) {
+  const fs::path spill = makeSpill("resp-10.bin", "body");
+  const std::string nul(1, '\0');
+  const fs::path saves(temp.path().toStdString());
+  EXPECT_EQ(errorOf("read_response_spill", {{"spillPath", spill.string() + nul + "/anything"}, {"contentType", ""}}),
+            "Invalid response spill path");
+  EXPECT_EQ(errorOf("delete_response_spill", {{"spillPath", spill.string() + nul}}), "Invalid response spill path");
+  const std::string textPath = (saves / "a.txt").string() + nul + "b";
+  EXPECT_EQ(errorOf("write_text_file", {{"path", textPath}, {"contents", "x"}}),
+            "Failed to write " + textPath + ": " + host::http::systemErrorText(EINVAL));
+  const std::string destPath = (saves / "copy.bin").string() + nul + ".txt";
+  EXPECT_EQ(errorOf("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", destPath}}),
+            "Failed to write " + destPath + ": " + host::http::systemErrorText(EINVAL));
+  EXPECT_FALSE(fs::exists(saves / "a.txt"));
+  EXPECT_FALSE(fs::exists(saves / "copy.bin"));
+  EXPECT_TRUE(fs::exists(spill));
+}
+
+// Any spill file below `root`, however deep.
+std::vector<fs::path> spillFilesBelow(const fs::path& root) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (it->path().filename().string().rfind("resp-", 0) == 0) found.push_back(it->path());
+  }
+  return found;
+}
+
+// In a shared temporary directory another local user can create our directories first: an
+// existing level is used only when it is a real directory of ours that nobody else may enter.
+TEST_F(SpillStore, SpillRefusesDirectoriesOthersCouldHavePrepared) {
+  const fs::path base(temp.path().toStdString());
+  const fs::path app = base / "zantro-vexlo";
+  const fs::path elsewhere = base / "elsewhere";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"world-writable app directory",
+       [&] {
+         fs::create_directories(spillDir());
+         fs::permissions(spillDir(), fs::perms::owner_all);
+         fs::permissions(app, fs::perms::all);
+       },
+       "Failed to write response spill: " + app.string() + " is open to other users (mode 0777)"},
+      {"group-readable spill directory",
+       [&] {
+         fs::create_directories(spillDir());
+         fs::permissions(app, fs::perms::owner_all);
+         fs::permissions(spillDir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+       },
+       "Failed to write response spill: " + spillDir().string() + " is open to other users (mode 0750)"},
+      {"spill directory is a link",
+       [&] {
+         fs::create_directories(app);
+         fs::permissions(app, fs::perms::owner_all);
+         fs::create_directories(elsewhere);
+         fs::permissions(elsewhere, fs::perms::owner_all);
+         fs::create_directory_symlink(elsewhere, spillDir());
+       },
+       "Failed to write response spill: " + spillDir().string() + " is a symbolic link"},
+      {"app directory is a link",
+       [&] {
+         fs::create_directories(elsewhere / "response-spill");
+         fs::permissions(elsewhere, fs::perms::owner_all);
+         fs::permissions(elsewhere / "response-spill", fs::perms::owner_all);
+         fs::create_directory_symlink(elsewhere, app);
+       },
+       "Failed to write response spill: " + app.string() + " is a symbolic link"},
+      {"spill directory is a file",
+       [&] {
+         fs::create_directories(app);
+         fs::permissions(app, fs::perms::owner_all);
+         std::ofstream(spillDir()) << "x";
+       },
+       "Failed to write response spill: " + spillDir().string() + " is not a directory"},
+  };
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove_all(app, ignored);
+    fs::remove_all(elsewhere, ignored);
+    c.prepare();
+    host::CommandResult result = host.execute(httpRequest("GET", server.url("/size/2097153/a/text~plain")));
+    ASSERT_FALSE(result) << c.name;
+    EXPECT_EQ(result.error(), c.error) << c.name;
+    EXPECT_TRUE(spillFilesBelow(base).empty()) << c.name;
+  }
+  if (::geteuid() == 0) {  // only root can give a directory to another user
+    fs::remove_all(app);
+    fs::create_directories(spillDir());
+    fs::permissions(app, fs::perms::owner_all);
+    fs::permissions(spillDir(), fs::perms::owner_all);
+    ASSERT_EQ(::chown(spillDir().c_str(), 65534, 65534), 0);
+    host::CommandResult result = host.execute(httpRequest("GET", server.url("/size/2097153/a/text~plain")));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "Failed to write response spill: " + spillDir().string() + " belongs to another user");
+  }
+
+  // Created afresh, both levels are the user's alone.
+  fs::remove_all(app);
+  const Json spilled = execute("/size/2097153/a/text~plain");
+  EXPECT_EQ(fs::path(spilled["bodySpillPath"].get<std::string>()).parent_path(), spillDir());
+  EXPECT_EQ(fs::status(app).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(spillDir()).permissions(), fs::perms::owner_all);
+}
+
+// A temporary directory whose path is not UTF-8 could not be reported as text, nor the spill
+// file in it deleted: nothing is spilled there, and the answer says why in valid UTF-8.
+TEST_F(SpillStore, ATemporaryDirectoryThatIsNotUtf8IsNotUsed) {
+  const QByteArray badTmp = temp.path().toLocal8Bit() + "/tmp-\xFF";
+  ASSERT_EQ(::mkdir(badTmp.constData(), 0700), 0);
+  qputenv("TMPDIR", badTmp);
+  host::CommandResult result = host.execute(httpRequest("GET", server.url("/size/2097153/a/text~plain")));
+  ASSERT_FALSE(result) << "spilled to " << (*result)["bodySpillPath"].get<std::string>();
+  EXPECT_EQ(result.error(), "Failed to write response spill: the temporary directory's path is not valid UTF-8 (" +
+                                temp.path().toStdString() + "/tmp-\xEF\xBF\xBD/zantro-vexlo/response-spill)");
+  // Small bodies never need the directory.
+  EXPECT_TRUE(host.execute(httpRequest("GET", server.url("/size/10/a/text~plain"))));
+
+  // The headless tool, which inherits TMPDIR, answers the same error and exits normally.
+  CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/size/2097153/a/text~plain"))},
+                                             {"requestId", "cli:3"}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, result.error() + "\n");
+  EXPECT_TRUE(spillFilesBelow(fs::path(temp.path().toStdString())).empty());
 }
 
 }  // namespace
