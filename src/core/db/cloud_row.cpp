@@ -8,7 +8,8 @@
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 #include "core/records/records.h"
-#include "core/records/text_util.h"
+#include "core/text/ascii.h"
+#include "core/text/white_space.h"
 
 namespace vexlo::core::db {
 namespace {
@@ -19,7 +20,7 @@ const Json& member(const Json& row, const std::string& key) {
   return it == row.end() ? kAbsent : *it;
 }
 
-bool nonBlankText(const Json& v) { return v.is_string() && !isBlank(v.get_ref<const std::string&>()); }
+bool nonBlankText(const Json& v) { return v.is_string() && !text::isJsBlank(v.get_ref<const std::string&>()); }
 
 Json asText(const Json& v) {
   if (v.is_string()) return v;
@@ -43,7 +44,7 @@ Json asNumber(const Json& v) {
   if (v.is_number()) {
     d = v.get<double>();
   } else if (v.is_string()) {
-    const std::string s = trimmed(v.get_ref<const std::string&>());
+    const std::string s = text::trimmedJsWhiteSpace(v.get_ref<const std::string&>());
     char* end = nullptr;
     if (!s.empty()) d = std::strtod(s.c_str(), &end);
     if (s.empty() || *end != '\0') d = std::nan("");
@@ -63,7 +64,7 @@ Json parsedPart(const Json& v, bool wantArray, const Json& fallback) {
 Json nullableText(const Json& v) { return nonBlankText(v) ? v : Json(nullptr); }
 
 Json method(const Json& v) {
-  const std::string upper = v.is_string() ? asciiUpper(v.get_ref<const std::string&>()) : std::string();
+  const std::string upper = v.is_string() ? text::asciiUpper(v.get_ref<const std::string&>()) : std::string();
   const auto& methods = httpMethods();
   return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string("GET");
 }

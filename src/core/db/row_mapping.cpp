@@ -3,7 +3,7 @@
 
 #include "core/db/flat_columns.h"
 #include "core/records/record_json.h"
-#include "core/records/text_util.h"
+#include "core/text/utf8.h"
 
 namespace vexlo::core::db {
 namespace {
@@ -220,10 +220,10 @@ Json environmentPayload(const Environment& e, const std::optional<std::string>& 
 Json cappedHistoryResponse(const ResponseRecord& response) {
   ResponseRecord capped = response;
   capped.bodySpillPath.reset();
-  if (capped.bodyTruncated || utf16Length(capped.body) > HISTORY_CLOUD_BODY_CHARS) {
-    capped.body = std::string(utf16Prefix(capped.body, HISTORY_CLOUD_BODY_CHARS));
+  if (capped.bodyTruncated || text::utf16Length(capped.body) > HISTORY_CLOUD_BODY_CHARS) {
+    capped.body = std::string(text::utf16Prefix(capped.body, HISTORY_CLOUD_BODY_CHARS));
     capped.bodyTruncated = true;
-    capped.bodyBytes = static_cast<std::int64_t>(utf16Length(capped.body));
+    capped.bodyBytes = static_cast<std::int64_t>(text::utf16Length(capped.body));
   }
   return toJson(capped);
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/records/text_util.h"
+#include "core/text/white_space.h"
 
 namespace vexlo::core::db {
 
@@ -123,7 +123,7 @@ Result<void> prepareDatabase(Database& db) {
   std::size_t start = 0;
   while (start <= schema.size()) {
     const auto end = schema.find(';', start);
-    const std::string_view piece = trimView(schema.substr(start, end == std::string_view::npos ? std::string_view::npos
+    const std::string_view piece = text::trimJsWhiteSpace(schema.substr(start, end == std::string_view::npos ? std::string_view::npos
                                                                                                 : end - start));
     if (!piece.empty())
       if (auto created = db.exec(piece); !created) return fail(created.error());

@@ -3,7 +3,7 @@
 
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
-#include "core/records/text_util.h"
+#include "core/text/white_space.h"
 
 namespace vexlo::core {
 
@@ -45,14 +45,14 @@ RequestBody urlencodedToFormData(RequestBody body) {
 
 RequestBody normalizeBodyForEditing(RequestBody body) {
   body = urlencodedToFormData(std::move(body));
-  if (body.raw && !isBlank(*body.raw)) {
+  if (body.raw && !text::isJsBlank(*body.raw)) {
     body.mode = "raw";
     return body;
   }
   bool formHasContent = false;
   if (body.formData) {
     for (const FormDataRow& row : *body.formData) {
-      if (!isBlank(row.key) || !isBlank(row.value) || (row.filePath && !row.filePath->empty())) {
+      if (!text::isJsBlank(row.key) || !text::isJsBlank(row.value) || (row.filePath && !row.filePath->empty())) {
         formHasContent = true;
         break;
       }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/text/utf8.h"
 #include "core/url/percent_encoding.h"
 
 namespace vexlo::url {
@@ -263,7 +264,7 @@ bool isLabelSeparator(char32_t c) { return c == '.' || c == 0x3002 || c == 0xFF0
 Result<std::string> labelToAscii(std::u32string_view label) {
   bool ascii = true;
   for (char32_t c : label) ascii = ascii && c < 0x80;
-  std::string text = encodeUtf8(label);
+  std::string text = core::text::encodeUtf8(label);
   const bool punycode = text.size() >= 4 && (text[0] == 'x' || text[0] == 'X') &&
                         (text[1] == 'n' || text[1] == 'N') && text[2] == '-' && text[3] == '-';
   if (ascii && !punycode) {
@@ -285,7 +286,7 @@ Result<std::string> labelToAscii(std::u32string_view label) {
 Result<std::string> domainToAscii(std::string_view domain) {
   // Labels are converted one at a time: the URL Standard checks neither hyphen positions nor
   // DNS lengths, which libidn2 would enforce on a whole name.
-  const std::u32string codePoints = decodeUtf8(domain);
+  const std::u32string codePoints = core::text::decodeUtf8(domain);
   std::string result;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= codePoints.size(); ++i) {
@@ -321,7 +322,7 @@ Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque) {
     }
     return ParsedHost{out.empty() ? HostKind::Empty : HostKind::Opaque, out};
   }
-  const std::string domain = encodeUtf8(decodeUtf8(percentDecode(encodeUtf8(input))));
+  const std::string domain = core::text::encodeUtf8(core::text::decodeUtf8(percentDecode(core::text::encodeUtf8(input))));
   Result<std::string> ascii = domainToAscii(domain);
   if (!ascii) return fail(ascii.error());
   if (endsInANumber(*ascii)) {

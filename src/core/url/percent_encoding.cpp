@@ -1,6 +1,8 @@
 // Percent-encoding sets, percent-decoding, UTF-8 conversion and form-urlencoded pairs.
 #include "core/url/percent_encoding.h"
 
+#include "core/text/utf8.h"
+
 namespace vexlo::url {
 
 namespace {
@@ -46,98 +48,20 @@ bool inEncodeSet(char32_t c, EncodeSet set) {
   return true;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string encodeUtf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) appendUtf8(out, c);
-  return out;
-}
-
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-      out += b0;
-      ++i;
-      continue;
-    }
-    int length = 0;
-    char32_t value = 0;
-    unsigned char lower = 0x80, upper = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-      value = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      value = b0 & 0x0F;
-      if (b0 == 0xE0) lower = 0xA0;
-      if (b0 == 0xED) upper = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      value = b0 & 0x07;
-      if (b0 == 0xF0) lower = 0x90;
-      if (b0 == 0xF4) upper = 0x8F;
-    } else {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    // Maximal-subpart replacement: one U+FFFD per broken sequence prefix.
-    std::size_t j = i + 1;
-    int k = 1;
-    for (; k < length && j < n; ++k, ++j) {
-      const auto b = static_cast<unsigned char>(text[j]);
-      if (b < lower || b > upper) break;
-      lower = 0x80;
-      upper = 0xBF;
-      value = (value << 6) | (b & 0x3F);
-    }
-    if (k == length) {
-      out += value;
-    } else {
-      out += U'\uFFFD';
-    }
-    i = j;
-  }
-  return out;
-}
-
 void appendPercentEncoded(std::string& out, char32_t c, EncodeSet set) {
   if (!inEncodeSet(c, set)) {
     out += static_cast<char>(c);
     return;
   }
   std::string bytes;
-  appendUtf8(bytes, c);
+  core::text::appendUtf8(bytes, c);
   for (unsigned char byte : bytes) appendByteEscape(out, byte);
 }
 
 std::string percentEncode(std::string_view text, EncodeSet set) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : decodeUtf8(text)) appendPercentEncoded(out, c, set);
+  for (char32_t c : core::text::decodeUtf8(text)) appendPercentEncoded(out, c, set);
   return out;
 }
 
@@ -189,7 +113,7 @@ std::vector<std::pair<std::string, std::string>> parseFormUrlencoded(std::string
     for (char& c : plus) {
       if (c == '+') c = ' ';
     }
-    return encodeUtf8(decodeUtf8(percentDecode(plus)));
+    return core::text::encodeUtf8(core::text::decodeUtf8(percentDecode(plus)));
   };
   std::size_t start = 0;
   while (start <= text.size()) {

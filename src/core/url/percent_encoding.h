@@ -28,11 +28,6 @@ std::string percentEncode(std::string_view text, EncodeSet set);
 // Replaces each "%" followed by two hex digits with that byte; anything else is kept.
 std::string percentDecode(std::string_view text);
 
-// UTF-8 helpers shared by the parser: invalid sequences decode to U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
-void appendUtf8(std::string& out, char32_t codePoint);
-std::string encodeUtf8(std::u32string_view text);
-
 // application/x-www-form-urlencoded: alphanumerics and "*-._" kept, space as "+", every other
 // byte as "%XX" (upper-case hex); pairs joined by "&", name and value by "=".
 std::string formUrlencode(std::string_view text);

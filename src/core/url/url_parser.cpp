@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/text/ascii.h"
+#include "core/text/utf8.h"
 #include "core/url/host.h"
 #include "core/url/percent_encoding.h"
 #include "core/url/url.h"
@@ -20,7 +22,6 @@ enum class State {
 
 bool isAsciiAlpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-char32_t asciiLower(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 bool isWindowsDriveLetter(std::u32string_view s) {
   return s.size() == 2 && isAsciiAlpha(s[0]) && (s[1] == ':' || s[1] == '|');
@@ -35,17 +36,10 @@ bool startsWithWindowsDriveLetter(std::u32string_view s) {
   return c == '/' || c == '\\' || c == '?' || c == '#';
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-bool isSingleDotSegment(std::string_view s) { return s == "." || equalsIgnoringAsciiCase(s, "%2e"); }
+bool isSingleDotSegment(std::string_view s) { return s == "." || core::text::equalsIgnoringAsciiCase(s, "%2e"); }
 bool isDoubleDotSegment(std::string_view s) {
-  return s == ".." || equalsIgnoringAsciiCase(s, ".%2e") || equalsIgnoringAsciiCase(s, "%2e.") ||
-         equalsIgnoringAsciiCase(s, "%2e%2e");
+  return s == ".." || core::text::equalsIgnoringAsciiCase(s, ".%2e") || core::text::equalsIgnoringAsciiCase(s, "%2e.") ||
+         core::text::equalsIgnoringAsciiCase(s, "%2e%2e");
 }
 
 void shortenPath(Url& url) {
@@ -64,7 +58,7 @@ void copyAuthority(Url& url, const Url& base) {
 }
 
 std::u32string preprocess(std::string_view input) {
-  std::u32string codePoints = decodeUtf8(input);
+  std::u32string codePoints = core::text::decodeUtf8(input);
   std::size_t begin = 0, end = codePoints.size();
   while (begin < end && codePoints[begin] <= 0x20) ++begin;
   while (end > begin && codePoints[end - 1] <= 0x20) --end;
@@ -124,7 +118,7 @@ Result<Url> Parser::run() {
     switch (state) {
       case State::SchemeStart:
         if (isAsciiAlpha(c)) {
-          buffer_ += asciiLower(c);
+          buffer_ += core::text::toAsciiLower(c);
           state = State::Scheme;
         } else {
           state = State::NoScheme;
@@ -134,9 +128,9 @@ Result<Url> Parser::run() {
 
       case State::Scheme:
         if (isAsciiAlpha(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.') {
-          buffer_ += asciiLower(c);
+          buffer_ += core::text::toAsciiLower(c);
         } else if (c == ':') {
-          url_.scheme = encodeUtf8(buffer_);
+          url_.scheme = core::text::encodeUtf8(buffer_);
           buffer_.clear();
           if (url_.scheme == "file") {
             state = State::File;
@@ -407,7 +401,7 @@ Result<Url> Parser::run() {
       case State::Path:
         if (c == kEof || isSlashOrSpecialBackslash(c) || c == '?' || c == '#') {
           // The buffer holds already-encoded text (ASCII), so a byte copy is exact.
-          const std::string segment = encodeUtf8(buffer_);
+          const std::string segment = core::text::encodeUtf8(buffer_);
           if (isDoubleDotSegment(segment)) {
             shortenPath(url_);
             if (!isSlashOrSpecialBackslash(c)) url_.pathSegments.emplace_back();

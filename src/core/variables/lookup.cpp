@@ -1,7 +1,7 @@
 // Looking a name up in a scope with the fixed precedence environment, collection, global, workspace secret.
 #include "core/variables/lookup.h"
 
-#include "core/records/text_util.h"
+#include "core/text/white_space.h"
 
 namespace vexlo::core::variables {
 
@@ -18,11 +18,11 @@ const char* originName(VariableOrigin origin) {
 std::string originLabel(VariableOrigin origin, const ResolveScope& scope) {
   switch (origin) {
     case VariableOrigin::Environment: {
-      const std::string name = trimmed(scope.environmentName.value_or(""));
+      const std::string name = text::trimmedJsWhiteSpace(scope.environmentName.value_or(""));
       return name.empty() ? "Environment" : name;
     }
     case VariableOrigin::Collection: {
-      const std::string name = trimmed(scope.collectionName.value_or(""));
+      const std::string name = text::trimmedJsWhiteSpace(scope.collectionName.value_or(""));
       return name.empty() ? "Collection" : "Collection \u00b7 " + name;
     }
     case VariableOrigin::Global: return "Globals";
@@ -59,7 +59,7 @@ VariableMap variableMap(const std::vector<Variable>& source) {
   map.reserve(source.size());
   for (const Variable& v : source) {
     if (!v.enabled) continue;
-    std::string key = trimmed(v.key);
+    std::string key = text::trimmedJsWhiteSpace(v.key);
     if (key.empty()) continue;
     map.insert_or_assign(std::move(key), &v);
   }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/records/text_util.h"
+#include "core/text/white_space.h"
 
 namespace vexlo::core::variables {
 namespace {
@@ -43,7 +43,7 @@ SubstituteResult substitute(std::string_view text, const ScopeIndex& index) {
   for (auto m = nextPlaceholder(text, 0); m; m = nextPlaceholder(text, m->end)) {
     out.text.append(text.substr(copied, m->begin - copied));
     copied = m->end;
-    const std::string name = trimmed(text.substr(m->begin + 2, m->end - m->begin - 4));
+    const std::string name = text::trimmedJsWhiteSpace(text.substr(m->begin + 2, m->end - m->begin - 4));
     if (const auto hit = index.find(name)) {
       out.text += hit->variable->value;
       continue;
@@ -79,7 +79,7 @@ std::vector<TextToken> splitTokens(std::string_view text) {
     if (m->begin > copied)
       tokens.push_back({TextToken::Kind::Text, std::string(text.substr(copied, m->begin - copied)), {}});
     tokens.push_back({TextToken::Kind::Placeholder, std::string(text.substr(m->begin, m->end - m->begin)),
-                      trimmed(text.substr(m->begin + 2, m->end - m->begin - 4))});
+                      text::trimmedJsWhiteSpace(text.substr(m->begin + 2, m->end - m->begin - 4))});
     copied = m->end;
   }
   if (copied < text.size()) tokens.push_back({TextToken::Kind::Text, std::string(text.substr(copied)), {}});

@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/records/text_util.h"
+#include "core/text/white_space.h"
 #include "core/variables/lookup.h"
 
 namespace vexlo::core::variables {
 namespace {
 
-QString lowerTrimmed(std::string_view text) { return QString::fromUtf8(trimView(text).data(),
-                                                                     static_cast<qsizetype>(trimView(text).size())).toLower(); }
+QString lowerTrimmed(std::string_view text) { return QString::fromUtf8(text::trimJsWhiteSpace(text).data(),
+                                                                     static_cast<qsizetype>(text::trimJsWhiteSpace(text).size())).toLower(); }
 
 int rankOf(const QString& key, const QString& query) {
   if (query.isEmpty()) return 10;
@@ -45,7 +45,7 @@ std::vector<Suggestion> suggestions(const ResolveScope& scope, const std::string
   for (const auto& [list, origin] : sources) {
     for (const Variable& v : *list) {
       if (!v.enabled) continue;
-      std::string key = trimmed(v.key);
+      std::string key = text::trimmedJsWhiteSpace(v.key);
       if (key.empty() || !taken.insert(key).second) continue;
       const QString keyText = QString::fromStdString(key);
       const int rank = rankOf(keyText.toLower(), q);
@@ -85,7 +85,7 @@ std::optional<CompletionContext> completionContext(const QString& text, qsizetyp
 
 bool canOfferCreate(const ResolveScope& scope, const std::string& query) {
   static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
-  const QString name = QString::fromUtf8(trimView(query).data(), static_cast<qsizetype>(trimView(query).size()));
+  const QString name = QString::fromUtf8(text::trimJsWhiteSpace(query).data(), static_cast<qsizetype>(text::trimJsWhiteSpace(query).size()));
   if (!kName.match(name).hasMatch()) return false;
   for (const auto* list : {&scope.environment, &scope.collection, &scope.global})
     for (const Variable& v : *list)

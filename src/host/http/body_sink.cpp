@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/text/utf8.h"
 #include "host/http/spill_store.h"
 
 namespace vexlo::host::http {
@@ -88,7 +89,7 @@ std::optional<BodyResult> BodySink::finish(std::string_view contentType) {
   // The preview's text test covers the whole body; `head_` (2 MiB) holds far more than the
   // 200,000 characters or 150,000 bytes a preview can use.
   if (hasTextualContentType(contentType) || utf8_.valid()) {
-    result.encoded = {decodeUtf8Lossy(head_, kPreviewTextChars), "utf8"};
+    result.encoded = {core::text::decodeUtf8Lossy(head_, kPreviewTextChars), "utf8"};
   } else {
     result.encoded = {base64Encode(std::string_view(head_).substr(0, kPreviewBase64Bytes)), "base64"};
   }

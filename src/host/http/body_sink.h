@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/utf8.h"
 #include "host/http/body_encoding.h"
 
 namespace vexlo::host::http {
@@ -45,7 +46,7 @@ class BodySink {
   std::string head_;          // the whole body, or the first bytes of a spilled one
   std::string pending_;       // spill bytes not yet written (written in large blocks)
   std::uint64_t total_ = 0;
-  Utf8StreamValidator utf8_;
+  core::text::Utf8StreamValidator utf8_;
   int spillFd_ = -1;
   std::string spillPath_;
   bool handedOut_ = false;

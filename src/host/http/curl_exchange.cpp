@@ -8,6 +8,7 @@
 #include <climits>
 #include <mutex>
 
+#include "core/text/ascii.h"
 #include "host/http/ca_store.h"
 
 namespace vexlo::host::http {
@@ -65,7 +66,7 @@ CURLcode installRootStore(CURL*, void* sslContext, void*) {
 
 bool hasHeader(const std::vector<HeaderPair>& headers, const char* name) {
   for (const HeaderPair& header : headers) {
-    if (equalsIgnoringAsciiCase(header.first, name)) return true;
+    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
   }
   return false;
 }

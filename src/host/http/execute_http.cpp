@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "host/http/body_encoding.h"
+#include "core/text/ascii.h"
+#include "core/text/utf8.h"
+#include "core/text/white_space.h"
 #include "host/http/body_sink.h"
 #include "host/http/curl_exchange.h"
 #include "host/http/reason_phrase.h"
@@ -23,7 +25,7 @@ bool sameOrigin(const url::Url& a, const url::Url& b) {
 
 void removeHeaders(std::vector<HeaderPair>& headers, std::initializer_list<const char*> names) {
   std::erase_if(headers, [&](const HeaderPair& header) {
-    return std::any_of(names.begin(), names.end(), [&](const char* name) { return equalsIgnoringAsciiCase(header.first, name); });
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return core::text::equalsIgnoringAsciiCase(header.first, name); });
   });
 }
 
@@ -55,7 +57,7 @@ std::uint64_t secondsSinceEpoch() {
 }  // namespace
 
 Result<void> checkRequestId(const std::string& requestId) {
-  if (trimUnicodeWhiteSpace(requestId).empty()) return fail("requestId is required");
+  if (core::text::isUnicodeBlank(requestId)) return fail("requestId is required");
   return {};
 }
 
@@ -74,7 +76,7 @@ Result<Json> HttpExecution::run(const HttpRequestPayload& payload) {
   if (!deregistered_.exchange(true)) registry_.unregisterToken(requestId_);
   // Server and operating-system bytes reach error texts (header names, curl's messages, paths);
   // an answer must stay representable as JSON text.
-  if (!result) return fail(toValidUtf8(result.error()));
+  if (!result) return fail(core::text::toValidUtf8(result.error()));
   return result;
 }
 
@@ -129,7 +131,7 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   Json headers = Json::array();
   // Any server can send a header name that is not UTF-8; values are visible ASCII already.
   for (auto& [name, value] : outcome.head.groupedFields()) {
-    headers.push_back(Json::array({toValidUtf8(std::move(name)), value}));
+    headers.push_back(Json::array({core::text::toValidUtf8(std::move(name)), value}));
   }
 
   Json record = Json::object();
@@ -144,7 +146,7 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   record["latencyMs"] = static_cast<std::uint64_t>(std::max<long long>(latency, 0));
   record["timestamp"] = std::to_string(secondsSinceEpoch());
   record["contentType"] = contentType;
-  record["finalUrl"] = toValidUtf8(current.url.href());
+  record["finalUrl"] = core::text::toValidUtf8(current.url.href());
   return record;
 }
 

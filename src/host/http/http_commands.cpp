@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/text/utf8.h"
 #include "host/bridge.h"
 #include "host/http/body_encoding.h"
 #include "host/http/execute_http.h"
@@ -22,7 +23,7 @@ Json encodedBodyJson(const EncodedBody& body) {
 
 // Error texts may quote the operating system's descriptions, which follow the user's locale
 // and need not be UTF-8; every answer must stay representable as JSON text.
-CommandResult failure(const std::string& error) { return fail(toValidUtf8(error)); }
+CommandResult failure(const std::string& error) { return fail(core::text::toValidUtf8(error)); }
 
 CommandResult nullOrError(const Result<void>& result) {
   if (!result) return failure(result.error());

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/text/ascii.h"
+#include "core/text/utf8.h"
+#include "core/text/white_space.h"
 #include "core/url/percent_encoding.h"
-#include "host/http/body_encoding.h"
 #include "host/http/mime_types.h"
 #include "host/http/spill_store.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 bool hasHeader(const std::vector<HeaderPair>& headers, const std::string& name) {
   for (const HeaderPair& header : headers) {
-    if (equalsIgnoringAsciiCase(header.first, name)) return true;
+    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
   }
   return false;
 }
@@ -86,7 +88,7 @@ Result<std::string> readFileBytes(const std::string& path, const CancelToken& ca
 
 std::string fileNameOf(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
-  if (name.empty() || name == "." || name == ".." || !isValidUtf8(name)) return "file";
+  if (name.empty() || name == "." || name == ".." || !core::text::isValidUtf8(name)) return "file";
   return name;
 }
 
@@ -118,17 +120,6 @@ Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToke
 }
 
 }  // namespace
-
-bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool isTokenChar(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -182,7 +173,7 @@ Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const 
   request.url = std::move(*parsed);
 
   for (const HeaderPair& header : payload.headers) {
-    if (trimUnicodeWhiteSpace(header.first).empty()) continue;
+    if (core::text::isUnicodeBlank(header.first)) continue;
     if (!isValidHeaderName(header.first)) return fail("builder error: invalid HTTP header name");
     if (!isValidHeaderValue(header.second)) return fail("builder error: failed to parse header value");
     request.headers.push_back(header);

@@ -26,7 +26,6 @@ bool isTokenChar(unsigned char c);
 bool isValidMethod(const std::string& method);
 bool isValidHeaderName(const std::string& name);
 bool isValidHeaderValue(const std::string& value);
-bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b);
 
 // "four random 64-bit numbers as 16 lower-case hex digits, joined by '-'".
 std::string newMultipartBoundary();

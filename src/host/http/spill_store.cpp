@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text/utf8.h"
+
 namespace vexlo::host::http {
 
 namespace fs = std::filesystem;
@@ -200,9 +202,9 @@ Result<SpillFileHandle> createSpillFile() {
   const fs::path directory = spillDirectory();
   // The caller receives the path as text and hands it back to the spill commands: a path that
   // UTF-8 cannot carry could be neither reported nor deleted, so nothing is spilled there.
-  if (!isValidUtf8(directory.string())) {
+  if (!core::text::isValidUtf8(directory.string())) {
     return fail("Failed to write response spill: the temporary directory's path is not valid UTF-8 (" +
-                toValidUtf8(directory.string()) + ")");
+                core::text::toValidUtf8(directory.string()) + ")");
   }
   const fs::path appDirectory = directory.parent_path();  // "zantro-vexlo", also ours
   const fs::path base = appDirectory.parent_path();       // the system temporary directory
@@ -247,7 +249,7 @@ Result<std::string> validateSpillPath(const std::string& spillPath) {
     }
   }
   const std::string name = canonicalFile.filename().string();
-  const bool validUtf8 = isValidUtf8(name);
+  const bool validUtf8 = core::text::isValidUtf8(name);
   // Spill files sit directly in the directory; nothing nested or non-regular is one.
   struct stat info {};
   const bool directChild = canonicalFile.parent_path() == canonicalDirectory;

@@ -1,45 +1,10 @@
-// The text-or-Base64 decision and its helpers, including UTF-8 validation across split pieces.
+// The text-or-Base64 decision: content-type markers, then UTF-8 validity, then Base64.
 #include <gtest/gtest.h>
 
 #include "host/http/body_encoding.h"
 
 namespace vexlo::host::http {
 namespace {
-
-struct Utf8Case {
-  std::string bytes;
-  bool valid;
-  std::string lossy;  // decodeUtf8Lossy
-};
-
-TEST(Utf8, ValidationAgreesWhateverTheSplit) {
-  const std::vector<Utf8Case> cases = {
-      {"", true, ""},
-      {"plain ascii, more than eight bytes", true, "plain ascii, more than eight bytes"},
-      {"12345678\xC3\xA9", true, "12345678\xC3\xA9"},
-      {"12345678\xC3", false, "12345678\xEF\xBF\xBD"},
-      {"abcdefgh\x80ijklmnop", false, "abcdefgh\xEF\xBF\xBDijklmnop"},
-      {"\xF0\x9F\x98\x80 emoji", true, "\xF0\x9F\x98\x80 emoji"},
-      {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is not UTF-8
-      {"\xE2\x82x", false, "\xEF\xBF\xBDx"},                               // truncated sequence, one U+FFFD
-      {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // overlong
-  };
-  for (const Utf8Case& c : cases) {
-    EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
-    EXPECT_EQ(decodeUtf8Lossy(c.bytes), c.lossy) << c.bytes;
-    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
-      Utf8StreamValidator validator;
-      validator.feed(std::string_view(c.bytes).substr(0, split));
-      validator.feed(std::string_view(c.bytes).substr(split));
-      EXPECT_EQ(validator.valid(), c.valid) << c.bytes << " split at " << split;
-    }
-  }
-}
-
-TEST(Utf8, LossyDecodingStopsAfterTheCharacterLimit) {
-  EXPECT_EQ(decodeUtf8Lossy("a\xC3\xA9\xFFz", 3), "a\xC3\xA9\xEF\xBF\xBD");
-  EXPECT_EQ(decodeUtf8Lossy(std::string(10, 'x'), 4), "xxxx");
-}
 
 TEST(BodyEncodingDecision, MarkersThenUtf8ThenBase64) {
   struct Case { std::string bytes, contentType, body, encoding; };

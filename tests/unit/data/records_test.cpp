@@ -9,7 +9,8 @@
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 #include "core/records/request_factory.h"
-#include "core/records/text_util.h"
+#include "core/text/utf8.h"
+#include "core/text/white_space.h"
 
 using namespace vexlo::core;
 using vexlo::Json;
@@ -63,10 +64,10 @@ TEST(Timestamps, ComparedAsInstantsWhenBothParseElseAsText) {
 }
 
 TEST(Text, TrimRemovesUnicodeSpacesLikeScripts) {
-  EXPECT_EQ(trimmed("\t\u00a0 host \u3000\n"), "host");
-  EXPECT_EQ(trimmed("\u2003"), "");
-  EXPECT_EQ(utf16Length("a\u00e9\U0001F600"), 4u);
-  EXPECT_EQ(utf16Prefix("ab\U0001F600", 3), "ab");  // never splits a surrogate pair
+  EXPECT_EQ(text::trimmedJsWhiteSpace("\t\u00a0 host \u3000\n"), "host");
+  EXPECT_EQ(text::trimmedJsWhiteSpace("\u2003"), "");
+  EXPECT_EQ(text::utf16Length("a\u00e9\U0001F600"), 4u);
+  EXPECT_EQ(text::utf16Prefix("ab\U0001F600", 3), "ab");  // never splits a surrogate pair
 }
 
 TEST(RecordJson, RequestRoundTripsWithExactFieldNames) {

@@ -4,7 +4,7 @@
 #include "core/db/cloud_row.h"
 #include "core/db/row_mapping.h"
 #include "core/records/record_json.h"
-#include "core/records/text_util.h"
+#include "core/text/utf8.h"
 #include "data_test_support.h"
 
 using namespace vexlo::core;
@@ -189,7 +189,7 @@ TEST(HistoryCap, CountsUtf16UnitsAndCapsAlreadyTruncatedBodies) {
     r.body = c.body;
     r.bodyTruncated = c.truncated;
     const Json capped = cappedHistoryResponse(r);
-    EXPECT_EQ(utf16Length(capped["body"].get<std::string>()), c.keptUnits);
+    EXPECT_EQ(text::utf16Length(capped["body"].get<std::string>()), c.keptUnits);
     EXPECT_EQ(capped["bodyTruncated"], c.truncatedAfter);
   }
 }
