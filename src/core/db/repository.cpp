@@ -44,17 +44,15 @@ void Repository::notifyQueued() {
 Result<void> Repository::writeAndQueue(const std::function<Result<bool>(Database&)>& body) {
   auto db = getDb();
   if (!db) return fail(db.error());
-  bool queued = false;
-  auto done = (*db)->withTransaction([&]() -> Result<void> {
-    auto r = body(**db);
+  Database& d = **db;
+  return d.withTransaction([&]() -> Result<void> {
+    auto r = body(d);
     if (!r) return fail(r.error());
-    queued = *r;
+    // Announced only once the outermost transaction (perhaps the caller's) has committed, so a
+    // push never looks for an entry that is not visible yet or was rolled back.
+    if (*r) d.afterCommit([this] { notifyQueued(); });
     return {};
   });
-  if (!done) return done;
-  // Only a committed change is announced, so a push never looks for an entry that was rolled back.
-  if (queued && (*db)->transactionDepth() == 0) notifyQueued();
-  return {};
 }
 
 namespace {

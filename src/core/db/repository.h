@@ -116,7 +116,7 @@ class Repository {
                                      const std::optional<std::string>& userId);
   Result<void> backfillOwnership(const std::string& workspaceId, const std::optional<std::string>& userId);
 
-  // Queues one change (see the rules in the implementation); the listener runs after it is stored.
+  // Queues one change (see the rules in the implementation); the listener runs once it is committed.
   Result<void> enqueueSync(std::string_view table, const std::string& rowId, std::string_view operation,
                            const Json& payload, const std::optional<std::string>& time = std::nullopt);
 
@@ -145,7 +145,8 @@ class Repository {
   Result<bool> enqueueInTransaction(Database& db, std::string_view table, const std::string& rowId,
                                     std::string_view operation, const Json& payload,
                                     const std::optional<std::string>& time);
-  // Runs `body` in one transaction and, when it queued something, calls the listener afterwards.
+  // Runs `body` in one transaction and, when it queued something, calls the listener after the
+  // outermost commit (the caller's, when this runs inside a transaction of its own).
   Result<void> writeAndQueue(const std::function<Result<bool>(Database&)>& body);
   Result<bool> writeCollection(Database& db, const Collection& c, WriteOptions options);
   Result<bool> writeFolder(Database& db, const Folder& f, WriteOptions options);

@@ -200,6 +200,8 @@ Result<void> Database::withTransaction(const std::function<Result<void>()>& body
   if (auto begun = run(level == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).c_str()); !begun)
     return begun;
   ++depth_;
+  // Callbacks registered inside a savepoint that is rolled back belong to the undone work.
+  const std::size_t callbacksBefore = commitCallbacks_.size();
   Result<void> outcome = fail("transaction body did not finish");
   try {
     outcome = body();
@@ -209,14 +211,19 @@ Result<void> Database::withTransaction(const std::function<Result<void>()>& body
   --depth_;
   if (outcome) {
     auto committed = run(level == 0 ? "COMMIT" : ("RELEASE " + savepoint).c_str());
-    if (committed) return committed;
+    if (committed) {
+      if (level == 0) finishOutermost(true);
+      return committed;
+    }
     outcome = committed;
   }
   if (level == 0) {
     (void)run("ROLLBACK");
+    finishOutermost(false);
   } else {
     (void)run(("ROLLBACK TO " + savepoint).c_str());
     (void)run(("RELEASE " + savepoint).c_str());
+    commitCallbacks_.resize(callbacksBefore);
   }
   return outcome;
 }
@@ -232,8 +239,28 @@ Result<void> Database::withReadTransaction(const std::function<Result<void>()>& 
     outcome = fail(e.what());
   }
   --depth_;
-  (void)run(outcome ? "COMMIT" : "ROLLBACK");
+  // A failed COMMIT leaves the transaction open; rolling it back frees the connection.
+  const bool committed = outcome && run("COMMIT").ok();
+  if (!committed) (void)run("ROLLBACK");
+  finishOutermost(committed);
   return outcome;
+}
+
+void Database::afterCommit(std::function<void()> callback) {
+  if (!callback) return;
+  if (depth_ == 0) {
+    callback();
+    return;
+  }
+  commitCallbacks_.push_back(std::move(callback));
+}
+
+void Database::finishOutermost(bool committed) {
+  // Taken out first: a callback may write again and register callbacks of its own.
+  std::vector<std::function<void()>> callbacks;
+  callbacks.swap(commitCallbacks_);
+  if (!committed) return;
+  for (const auto& callback : callbacks) callback();
 }
 
 }  // namespace vexlo::core::db

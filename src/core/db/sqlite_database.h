@@ -84,6 +84,11 @@ class Database {
   // writes; nested calls become savepoints.
   Result<void> withTransaction(const std::function<Result<void>()>& body);
   int transactionDepth() const { return depth_; }
+  // Runs `callback` once the change made so far is committed: at once outside a transaction, else
+  // after the outermost COMMIT. A rollback (of the whole transaction, or of the savepoint that was
+  // open when the callback was registered) drops it, so nobody hears of a change that never
+  // happened, and nobody hears of one before another connection can see it.
+  void afterCommit(std::function<void()> callback);
   // Runs `body` inside one read transaction so that several queries see the same state of the
   // file, even while another window writes. Inside an open transaction it just runs `body`.
   Result<void> withReadTransaction(const std::function<Result<void>()>& body);
@@ -94,12 +99,15 @@ class Database {
   Result<void> bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& values);
   std::string lastError() const;
   Result<void> run(const char* sql);
+  // Ends the outermost transaction's callbacks: runs them after a commit, drops them otherwise.
+  void finishOutermost(bool committed);
 
   sqlite3* db_ = nullptr;
   std::string path_;
   bool memory_ = false;
   int depth_ = 0;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::vector<std::function<void()>> commitCallbacks_;
 };
 
 }  // namespace vexlo::core::db

@@ -77,6 +77,42 @@ TEST(Database, FailedTransactionLeavesNothingBehindAndNests) {
   EXPECT_EQ(d.transactionDepth(), 0);
 }
 
+TEST(Database, CommitCallbacksRunAfterTheOutermostCommitOnly) {
+  auto db = Database::openInMemory();
+  ASSERT_TRUE(db.ok());
+  Database& d = **db;
+  std::vector<std::string> heard;
+  d.afterCommit([&] { heard.push_back("outside"); });
+  EXPECT_EQ(heard, std::vector<std::string>{"outside"});
+
+  heard.clear();
+  ASSERT_TRUE(d.withTransaction([&]() -> vexlo::Result<void> {
+                 d.afterCommit([&] { heard.push_back("outer"); });
+                 EXPECT_TRUE(d.withTransaction([&]() -> vexlo::Result<void> {
+                                d.afterCommit([&] { heard.push_back("kept savepoint"); });
+                                return {};
+                              }).ok());
+                 EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+                                 d.afterCommit([&] { heard.push_back("undone savepoint"); });
+                                 return vexlo::fail("undone");
+                               }).ok());
+                 EXPECT_TRUE(heard.empty()) << "a released savepoint is not a commit";
+                 return {};
+               }).ok());
+  EXPECT_EQ(heard, (std::vector<std::string>{"outer", "kept savepoint"}));
+
+  heard.clear();
+  EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+                  d.afterCommit([&] { heard.push_back("rolled back"); });
+                  throw std::runtime_error("thrown");
+                }).ok());
+  ASSERT_TRUE(d.withReadTransaction([&]() -> vexlo::Result<void> {
+                 d.afterCommit([&] { heard.push_back("read transaction"); });
+                 return {};
+               }).ok());
+  EXPECT_EQ(heard, std::vector<std::string>{"read transaction"});
+}
+
 TEST(Database, FileUsesWalAndTwoConnectionsSeeEachOthersWrites) {
   QTemporaryDir dir;
   auto a = openFile(dir);

@@ -294,6 +294,55 @@ TEST_F(SyncQueueTest, RowIsNotWrittenWhenItsChangeCannotBeQueued) {
   EXPECT_TRUE(*repo_->getRequestById("r2"));
 }
 
+// The listener schedules a push: it must hear of every committed change, and only once another
+// window's connection can see the entry, whichever transaction the change was made in.
+TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback) {
+  auto otherWindow = Repository::forFile(dbPath());
+  std::vector<bool> visibleWhenHeard;
+  repo_->setSyncQueueListener([&] {
+    ++queued_;
+    visibleWhenHeard.push_back(*otherWindow->hasQueuedSyncForRow("r1"));
+  });
+
+  auto committed = database().withTransaction([&]() -> vexlo::Result<void> {
+    if (auto r = repo_->upsertRequest(makeRequest("r1", "c1", "w1")); !r) return r;
+    if (auto r = repo_->upsertCollection(makeCollection("c1", "w1")); !r) return r;
+    EXPECT_EQ(queued_, 0) << "heard before the caller's transaction committed";
+    return {};
+  });
+  ASSERT_TRUE(committed.ok()) << committed.error();
+  EXPECT_EQ(queued_, 2);
+  EXPECT_EQ(visibleWhenHeard, (std::vector<bool>{true, true}));
+
+  queued_ = 0;
+  auto rolledBack = database().withTransaction([&]() -> vexlo::Result<void> {
+    if (auto r = repo_->upsertRequest(makeRequest("r2", "c1", "w1")); !r) return r;
+    return vexlo::fail("caller gave up");
+  });
+  ASSERT_FALSE(rolledBack.ok());
+  EXPECT_EQ(queued_, 0);
+  EXPECT_FALSE(*repo_->hasQueuedSyncForRow("r2"));
+
+  // A savepoint rolled back inside a committed transaction takes its announcement with it.
+  auto mixed = database().withTransaction([&]() -> vexlo::Result<void> {
+    EXPECT_FALSE(database()
+                     .withTransaction([&]() -> vexlo::Result<void> {
+                       if (auto r = repo_->upsertRequest(makeRequest("r3", "c1", "w1")); !r) return r;
+                       return vexlo::fail("inner step failed");
+                     })
+                     .ok());
+    return repo_->upsertFolder(makeFolder("f1", "c1", "w1"));
+  });
+  ASSERT_TRUE(mixed.ok()) << mixed.error();
+  EXPECT_EQ(queued_, 1);
+  EXPECT_FALSE(*repo_->hasQueuedSyncForRow("r3"));
+  EXPECT_TRUE(*repo_->hasQueuedSyncForRow("f1"));
+
+  // Outside any transaction the listener still runs at once.
+  ASSERT_TRUE(repo_->saveGlobals({}).ok());
+  EXPECT_EQ(queued_, 2);
+}
+
 TEST(CloudRow, NormalisationOfEachColumnKind) {
   const Json in = Json::parse(R"({
     "id":"r1","workspace_id":"w1","collection_id":"c1","folder_id":"  ","name":null,"method":"delete",
