@@ -5,7 +5,8 @@
 
 namespace vexlo::paths {
 
-// Configuration directory ($XDG_CONFIG_HOME/com.zantro.vexlo on Linux); holds zantro.db.
+// Configuration directory ($XDG_CONFIG_HOME/com.zantro.vexlo on Linux); holds zantro.db, so it is
+// owner-only (0700), made so and set so again on every call.
 QString appConfigDir();
 // Data directory ($XDG_DATA_HOME/com.zantro.vexlo on Linux); holds local storage.
 QString appDataDir();

@@ -4,8 +4,16 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vexlo::core::db {
 
@@ -51,9 +59,55 @@ std::optional<std::int64_t> Row::integer(std::string_view column) const {
   return std::nullopt;
 }
 
+namespace {
+
+#ifndef _WIN32
+// The database holds tokens, passwords and whole responses, so only its owner may read it. A new
+// file is created 0600 before SQLite sees it (the umask can only take bits away, so it is never
+// readable by others, not even for a moment) and then set to exactly 0600 through the open
+// descriptor, whatever the umask. An existing file loses every bit of group and others, which
+// closes one left 0644 by an earlier version. SQLite gives the -wal and -shm files it creates the
+// main file's mode; ones left by an earlier version lose those bits here too.
+Result<void> makeOwnerOnly(const std::string& path) {
+  constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+  const bool fresh = fd >= 0;
+  if (!fresh && errno == EEXIST) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("unable to open database file " + path + ": " + std::strerror(errno));
+  struct stat info {};
+  int changed = ::fstat(fd, &info);
+  const mode_t wanted = fresh ? kOwnerOnly : (info.st_mode & S_IRWXU);
+  if (changed == 0 && (info.st_mode & 07777) != wanted) changed = ::fchmod(fd, wanted);
+  const int error = errno;
+  ::close(fd);
+  if (changed != 0) return fail("unable to protect database file " + path + ": " + std::strerror(error));
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = path + suffix;
+    // Never created here, and never through a link: only an existing file of our own is tightened.
+    const int sideFd = ::open(side.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (sideFd < 0) continue;  // absent: SQLite creates it with the main file's mode
+    struct stat sideInfo {};
+    const bool loose = ::fstat(sideFd, &sideInfo) == 0 && S_ISREG(sideInfo.st_mode) &&
+                       (sideInfo.st_mode & (S_IRWXG | S_IRWXO | S_ISUID | S_ISGID | S_ISVTX)) != 0;
+    const int sideChanged = loose ? ::fchmod(sideFd, sideInfo.st_mode & S_IRWXU) : 0;
+    const int sideError = errno;
+    ::close(sideFd);
+    if (sideChanged != 0) return fail("unable to protect database file " + side + ": " + std::strerror(sideError));
+  }
+  return {};
+}
+#endif
+
+}  // namespace
+
 Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
   sqlite3* raw = nullptr;
   const bool memory = path == ":memory:";
+#ifndef _WIN32
+  if (!memory && !path.empty()) {
+    if (auto privateFile = makeOwnerOnly(path); !privateFile) return fail(privateFile.error());
+  }
+#endif
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {

@@ -1,8 +1,17 @@
 // The SQLite wrapper and the schema: parameters, transactions, WAL sharing, migrations of older files.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <map>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "core/app_paths.h"
 #include "core/db/repository.h"
 #include "core/db/schema.h"
 #include "core/db/sqlite_database.h"
@@ -17,6 +26,25 @@ std::unique_ptr<Database> openFile(const QTemporaryDir& dir) {
   EXPECT_TRUE(db.ok()) << (db.ok() ? "" : db.error());
   return db.ok() ? std::move(*db) : nullptr;
 }
+
+// Permission bits of a path, or -1 when it does not exist.
+int modeOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+  return static_cast<int>(info.st_mode & 07777);
+}
+
+// Sets the process umask for one scope (the tests of this binary run on one thread).
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
 
 std::vector<std::string> columnsOf(Database& db, const std::string& table) {
   std::vector<std::string> out;
@@ -213,6 +241,48 @@ TEST(Schema, UnopenableFileIsAnErrorThatAStartupLoadCanShow) {
   auto snapshot = repo->loadSnapshot();
   ASSERT_FALSE(snapshot.ok());
   EXPECT_FALSE(snapshot.error().empty());
+}
+
+// zantro.db holds tokens, passwords and whole responses: no other local user may read it, its WAL
+// files or the directory, whatever the umask, on a fresh start and after an earlier version left
+// them open to everyone.
+TEST(DatabaseFiles, AreOwnerOnlyWhateverTheUmaskAndAreTightenedOnStart) {
+  // 0277 would make a directory its owner cannot write and a file its owner cannot write.
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    ScopedUmask umask(mask);
+    // In the private configuration home of this test binary.
+    const QString dir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                            .filePath(QStringLiteral("com.zantro.vexlo"));
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    const QString file = QDir(dir).filePath(QStringLiteral("zantro.db"));
+    const QStringList files{file, file + "-wal", file + "-shm"};
+    {
+      auto repo = Repository::forConnection();
+      ASSERT_EQ(QString::fromStdString(repo->path()), file);
+      Collection c;
+      c.id = "c1";
+      ASSERT_TRUE(repo->upsertCollection(c).ok());  // a write, so the WAL files exist
+      EXPECT_EQ(modeOf(dir), 0700);
+      for (const QString& f : files) EXPECT_EQ(modeOf(f), 0600) << f.toStdString();
+    }
+
+    // An earlier version left everything readable by all; another connection keeps the WAL files.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "INSERT INTO meta (key, value) VALUES ('k', 'v')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+    for (const QString& f : files) ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0) << f.toStdString();
+    {
+      auto repo = Repository::forConnection();
+      ASSERT_TRUE(repo->loadSnapshot().ok());
+      EXPECT_EQ(modeOf(dir), 0700);
+      for (const QString& f : files) EXPECT_EQ(modeOf(f), 0600) << f.toStdString();
+    }
+    sqlite3_close_v2(holder);
+  }
 }
 
 TEST(Schema, ConnectionStringNamesTheFileInTheConfigurationDirectory) {
