@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace vexlo::core {
@@ -33,8 +34,19 @@ std::string newId() {
   return formatUuidV4(bytes);
 }
 
+std::optional<std::int64_t> epochMsFromSeconds(double seconds) {
+  // Compared as doubles before any conversion: converting an out-of-range double is undefined.
+  const double ms = std::round(seconds * 1000);
+  if (!std::isfinite(ms) || ms < static_cast<double>(kEarliestInstantMs) ||
+      ms > static_cast<double>(kLatestInstantMs))
+    return std::nullopt;
+  return static_cast<std::int64_t>(ms);
+}
+
 std::string isoFromEpochMs(std::int64_t ms) {
   using namespace std::chrono;
+  // The calendar arithmetic below overflows (and the year wraps) far outside the bounds.
+  ms = std::clamp(ms, kEarliestInstantMs, kLatestInstantMs);
   const sys_time<milliseconds> tp{milliseconds{ms}};
   const auto day = floor<days>(tp);
   const year_month_day ymd{day};
@@ -61,7 +73,10 @@ std::optional<std::int64_t> parseTimestampMs(std::string_view text) {
     if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
   }
   if (!dt.isValid()) return std::nullopt;
-  return dt.toMSecsSinceEpoch();
+  // An offset can carry a valid local text past the bounds ("9999-12-31T23:59:59.999-14:00").
+  const std::int64_t ms = dt.toMSecsSinceEpoch();
+  if (!isRepresentableInstant(ms)) return std::nullopt;
+  return ms;
 }
 
 std::string nextUpdatedAt(const std::optional<std::string>& previous) {

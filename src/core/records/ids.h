@@ -16,9 +16,23 @@ std::string formatUuidV4(std::array<std::uint8_t, 16> bytes);
 
 // The current time as "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string nowIso();
-// Milliseconds since the epoch as an ISO timestamp in that form.
+// The instants this form can write, with its four-digit year: 0001-01-01T00:00:00.000Z to
+// 9999-12-31T23:59:59.999Z. Stored data may claim anything (a timestamp of 1e300 seconds); an
+// instant outside these bounds is treated like any other damaged value.
+inline constexpr std::int64_t kEarliestInstantMs = -62135596800000;
+inline constexpr std::int64_t kLatestInstantMs = 253402300799999;
+inline constexpr bool isRepresentableInstant(std::int64_t ms) {
+  return ms >= kEarliestInstantMs && ms <= kLatestInstantMs;
+}
+// Seconds since the epoch (any double) as milliseconds, or nothing when the instant is not
+// representable (not finite, or beyond the bounds above).
+std::optional<std::int64_t> epochMsFromSeconds(double seconds);
+
+// Milliseconds since the epoch as an ISO timestamp in that form. Callers check the bounds first;
+// a value outside them is clamped to the nearest bound so that formatting is always defined.
 std::string isoFromEpochMs(std::int64_t ms);
-// Milliseconds since the epoch of an ISO-8601 timestamp, or nothing when the text is no timestamp.
+// Milliseconds since the epoch of an ISO-8601 timestamp, or nothing when the text is no timestamp
+// or names an instant outside the representable bounds.
 std::optional<std::int64_t> parseTimestampMs(std::string_view text);
 
 // The later of now and `previous` + 1 ms; now when `previous` is missing or no timestamp.

@@ -45,7 +45,9 @@ std::optional<double> number(const Json& j, const char* key) {
 std::int64_t whole(const Json& j, const char* key, std::int64_t fallback) {
   if (const Json* v = field(j, key); v && v->is_number_integer()) return v->get<std::int64_t>();
   const auto d = number(j, key);
-  return d ? static_cast<std::int64_t>(std::llround(*d)) : fallback;
+  // A double beyond the 64-bit range has no whole value to round to: damaged, like text.
+  if (!d || std::abs(*d) >= 9.2e18) return fallback;
+  return static_cast<std::int64_t>(std::llround(*d));
 }
 
 Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
@@ -76,21 +78,25 @@ Json listTo(const std::vector<T>& items) {
   return out;
 }
 
+// Seconds since the epoch as ISO text; an instant that cannot be written (1e300 seconds) is
+// damaged like any other unreadable value, so the empty response's "now" applies.
+std::string isoFromEpochSecondsOrNow(double seconds) {
+  const auto ms = epochMsFromSeconds(seconds);
+  return ms ? isoFromEpochMs(*ms) : nowIso();
+}
+
 std::string responseTimestamp(const Json& j) {
   const Json* v = field(j, "timestamp");
   if (!v) return nowIso();
-  if (v->is_number()) {
-    const double seconds = v->get<double>();
-    return std::isfinite(seconds) ? isoFromEpochMs(static_cast<std::int64_t>(std::llround(seconds * 1000))) : nowIso();
-  }
+  if (v->is_number()) return isoFromEpochSecondsOrNow(v->get<double>());
   if (!v->is_string()) return nowIso();
   const std::string s = v->get<std::string>();
   if (s.find('T') != std::string::npos) return s;
   // A value without "T" is seconds since the epoch.
   char* end = nullptr;
   const double seconds = std::strtod(s.c_str(), &end);
-  if (s.empty() || end == s.c_str() || *end != '\0' || !std::isfinite(seconds)) return nowIso();
-  return isoFromEpochMs(static_cast<std::int64_t>(std::llround(seconds * 1000)));
+  if (s.empty() || end == s.c_str() || *end != '\0') return nowIso();
+  return isoFromEpochSecondsOrNow(seconds);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -146,6 +148,62 @@ TEST(RecordJson, ResponseArrivalNormalisation) {
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.bodyEncoding, "utf8");
   EXPECT_TRUE(parseTimestampMs(empty.timestamp));
+}
+
+// Stored JSON may claim any instant. One that no timestamp can name is damaged like any other
+// value (the empty response's "now"), never a wrapped year or overflowing arithmetic; the same
+// holds in a history entry and in a saved session.
+TEST(RecordJson, OutOfRangeResponseTimestampsReadAsNow) {
+  const std::vector<Json> hostile{1e300,
+                                  -1e300,
+                                  1.7e308,  // finite, but not once in milliseconds
+                                  253402300800.0,  // the first second of the year 10000
+                                  -62135596801.0,  // the last second before the year 1
+                                  Json(std::numeric_limits<std::int64_t>::max()),
+                                  Json(std::numeric_limits<std::uint64_t>::max()),
+                                  "1e300",
+                                  "-1e300",
+                                  "1e999",
+                                  "9223372036854775807",
+                                  "-9223372036854775808"};
+  for (const Json& timestamp : hostile) {
+    SCOPED_TRACE(timestamp.dump());
+    const Json response{{"timestamp", timestamp}, {"bodyBytes", 1e300}, {"latencyMs", 5}};
+    Json session{{"version", 1}, {"responses", {{"t1", response}}}};
+    const std::vector<ResponseRecord> read{
+        responseRecordFromJson(response),
+        historyEntryFromJson(Json{{"id", "h1"}, {"response", response}}).response,
+        uiSessionFromJson(session)->responses.at("t1"),
+    };
+    for (const ResponseRecord& r : read) {
+      const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+      const auto instant = parseTimestampMs(r.timestamp);
+      ASSERT_TRUE(instant) << r.timestamp;
+      EXPECT_LT(std::abs(*instant - now), 24LL * 3600 * 1000) << r.timestamp;
+      EXPECT_EQ(r.bodyBytes, 0);
+      EXPECT_EQ(r.latencyMs, 5);
+    }
+  }
+  // The bounds themselves are instants like any other.
+  EXPECT_EQ(responseRecordFromJson(Json{{"timestamp", 253402300799.999}}).timestamp, "9999-12-31T23:59:59.999Z");
+  EXPECT_EQ(responseRecordFromJson(Json{{"timestamp", "-62135596800"}}).timestamp, "0001-01-01T00:00:00.000Z");
+}
+
+TEST(Timestamps, InstantsBeyondTheFourDigitYearsAreNoTimestamps) {
+  // A valid local text whose offset carries it past the last representable instant.
+  for (const char* text : {"9999-12-31T23:59:59.999-14:00", "0001-01-01T00:00:00.000+00:01", "10000-01-01T00:00:00Z",
+                           "+275760-09-13T00:00:00.000Z"}) {
+    EXPECT_FALSE(parseTimestampMs(text)) << text;
+    const std::int64_t before = QDateTime::currentMSecsSinceEpoch();
+    const auto next = parseTimestampMs(nextUpdatedAt(std::string(text)));
+    ASSERT_TRUE(next) << text;
+    EXPECT_GE(*next, before) << text;
+  }
+  EXPECT_TRUE(parseTimestampMs("9999-12-31T23:59:59.999Z"));
+  EXPECT_TRUE(parseTimestampMs("0001-01-01T00:00:00.000Z"));
+  // Formatting never wraps the year, whatever it is handed.
+  EXPECT_EQ(isoFromEpochMs(std::numeric_limits<std::int64_t>::max()), "9999-12-31T23:59:59.999Z");
+  EXPECT_EQ(isoFromEpochMs(std::numeric_limits<std::int64_t>::min()), "0001-01-01T00:00:00.000Z");
 }
 
 TEST(RecordJson, UiSessionOfAnotherVersionIsIgnored) {
