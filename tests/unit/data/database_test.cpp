@@ -220,19 +220,46 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
           "'E', '[]', 't', 't')"})
       ASSERT_TRUE(old->exec(sql).ok()) << sql;
   }
-  auto repo = Repository::forFile(dir.filePath(QStringLiteral("zantro.db")).toStdString());
+  const std::string path = dir.filePath(QStringLiteral("zantro.db")).toStdString();
+  std::map<std::string, std::vector<std::string>> columnsAfterFirstStart;
+  {
+    auto repo = Repository::forFile(path);
+    auto snapshot = repo->loadSnapshot();
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error();
+    Database& db = **repo->getDb();
+    EXPECT_EQ(db.select("SELECT scripts FROM requests WHERE id = ?", {"r1"})->front().text("scripts"), "{}");
+    EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
+    EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
+    EXPECT_EQ(columnsOf(db, "environments").back(), "cloud_user_id");
+    ASSERT_EQ(snapshot->requests.size(), 1u);
+    EXPECT_EQ(snapshot->requests[0].scripts, RequestScripts{});
+    ASSERT_EQ(snapshot->environments.size(), 1u);
+    EXPECT_FALSE(snapshot->environments[0].cloudUserId);
+    EXPECT_EQ(snapshot->globals.size(), 0u);
+    for (const char* table : {"requests", "collections", "environments", "sync_queue", "globals"})
+      columnsAfterFirstStart[table] = columnsOf(db, table);
+    // What the user changes after the first start must survive the next one.
+    ASSERT_TRUE(db.exec("UPDATE collections SET favorite = 1").ok());
+    ASSERT_TRUE(db.exec("UPDATE requests SET scripts = ?", {R"({"preRequest":"a","postResponse":""})"}).ok());
+    ASSERT_TRUE(db.exec("UPDATE environments SET cloud_user_id = 'u1'").ok());
+    ASSERT_TRUE(db.exec("UPDATE globals SET variables = ?",
+                        {R"([{"id":"g","key":"k","value":"v","secret":false,"enabled":true}])"})
+                    .ok());
+  }
+  // The second start runs every migration again on the now complete file.
+  auto repo = Repository::forFile(path);
   auto snapshot = repo->loadSnapshot();
   ASSERT_TRUE(snapshot.ok()) << snapshot.error();
   Database& db = **repo->getDb();
-  EXPECT_EQ(db.select("SELECT scripts FROM requests WHERE id = ?", {"r1"})->front().text("scripts"), "{}");
-  EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
-  EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
-  EXPECT_EQ(columnsOf(db, "environments").back(), "cloud_user_id");
+  for (const auto& [table, columns] : columnsAfterFirstStart) EXPECT_EQ(columnsOf(db, table), columns) << table;
+  ASSERT_EQ(snapshot->collections.size(), 1u);
+  EXPECT_TRUE(snapshot->collections[0].favorite);
   ASSERT_EQ(snapshot->requests.size(), 1u);
-  EXPECT_EQ(snapshot->requests[0].scripts, RequestScripts{});
+  EXPECT_EQ(snapshot->requests[0].scripts.preRequest, "a");
   ASSERT_EQ(snapshot->environments.size(), 1u);
-  EXPECT_FALSE(snapshot->environments[0].cloudUserId);
-  EXPECT_EQ(snapshot->globals.size(), 0u);
+  EXPECT_EQ(snapshot->environments[0].cloudUserId, "u1");
+  EXPECT_EQ(snapshot->globals.size(), 1u);
+  EXPECT_EQ(db.select("SELECT count(*) AS n FROM globals")->front().integer("n"), 1);
 }
 
 TEST(Schema, UnopenableFileIsAnErrorThatAStartupLoadCanShow) {

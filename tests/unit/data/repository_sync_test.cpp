@@ -1,6 +1,8 @@
 // The sync queue as the repository writes it: one entry per row, validated payloads, secrets kept out, atomic writes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/db/cloud_row.h"
 #include "core/db/row_mapping.h"
 #include "core/records/record_json.h"
@@ -66,6 +68,40 @@ TEST_F(SyncQueueTest, SavingTwiceLeavesOneEntryWithTheLaterPayloadAndTime) {
   EXPECT_EQ(payload["name"], "Renamed");  // a delete still carries the full row
   EXPECT_EQ(payload["deleted_at"], "2024-03-02T00:00:00.000Z");
   EXPECT_TRUE(*repo_->hasQueuedSyncForRow("r1"));
+}
+
+// One pending entry per row, whatever the entry ids: an entry of the same row under another id (a
+// user's globals are queued as "user_globals:<user>", and an earlier version's entries may use any
+// id) is replaced by the latest change, while entries of other rows stay as they are.
+TEST_F(SyncQueueTest, QueuingAChangeReplacesEveryEntryOfThatRowOnly) {
+  for (const char* id : {"legacy-1", "legacy-2"})
+    ASSERT_TRUE(database()
+                    .exec("INSERT INTO sync_queue (id, table_name, row_id, operation, payload, updated_at, "
+                          "created_at) VALUES (?, 'requests', 'r1', 'delete', '{}', 't', 't')",
+                          {id})
+                    .ok());
+  ASSERT_TRUE(repo_->upsertRequest(makeRequest("r2", "c1", "w1")).ok());
+  ASSERT_TRUE(repo_->saveGlobals({}).ok());  // entry "user_globals:u1" of row "u1"
+
+  Request r1 = makeRequest("r1", "c1", "w1");
+  r1.name = "Latest";
+  r1.updatedAt = "2024-05-01T00:00:00.000Z";
+  ASSERT_TRUE(repo_->upsertRequest(r1).ok());
+  // A change of row "u1" queued under the row id itself replaces the globals entry of that row.
+  ASSERT_TRUE(repo_->enqueueSync("user_history", "u1", "upsert", Json{{"id", "u1"}}, "2024-05-02T00:00:00.000Z").ok());
+
+  std::map<std::string, std::vector<SyncQueueEntry>> byRow;
+  for (const auto& e : queue()) byRow[e.rowId].push_back(e);
+  ASSERT_EQ(byRow.size(), 3u);
+  ASSERT_EQ(byRow["r1"].size(), 1u);
+  EXPECT_EQ(byRow["r1"][0].id, "r1");
+  EXPECT_EQ(byRow["r1"][0].operation, "upsert");
+  EXPECT_EQ(byRow["r1"][0].updatedAt, "2024-05-01T00:00:00.000Z");
+  EXPECT_EQ(Json::parse(*byRow["r1"][0].payload)["name"], "Latest");
+  ASSERT_EQ(byRow["u1"].size(), 1u);
+  EXPECT_EQ(byRow["u1"][0].tableName, "user_history");
+  ASSERT_EQ(byRow["r2"].size(), 1u);  // another row keeps its entry
+  EXPECT_EQ(byRow["r2"][0].operation, "upsert");
 }
 
 TEST_F(SyncQueueTest, PayloadsHaveTheCloudColumnsInOrderAndNoOwnerOrUpdatedAt) {

@@ -227,16 +227,27 @@ TEST_F(RepositoryTest, TwoWindowsWriteTheSameFile) {
 }
 
 TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {
-  auto repo = Repository::inMemory();
-  EXPECT_TRUE(repo->isMemoryDb());
-  ASSERT_TRUE(repo->upsertCollection(makeCollection("c1")).ok());
-  ASSERT_TRUE(repo->saveGlobals({Variable{"g", "k", "v", false, true}}).ok());
-  auto s = repo->loadSnapshot();
-  ASSERT_TRUE(s.ok());
-  EXPECT_EQ(s->collections.size(), 1u);
-  EXPECT_EQ(s->globals.size(), 1u);
-  // Nothing outlives the repository.
+  // Alive before, during and after: a shared or file-backed database would show it the rows.
+  auto bystander = Repository::inMemory();
+  ASSERT_TRUE(bystander->getDb().ok());
+  const std::string id = newId();
+  {
+    auto repo = Repository::inMemory();
+    EXPECT_TRUE(repo->isMemoryDb());
+    ASSERT_TRUE(repo->upsertCollection(makeCollection(id)).ok());
+    ASSERT_TRUE(repo->saveGlobals({Variable{"g", "k", "v", false, true}}).ok());
+    auto s = repo->loadSnapshot();
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->collections.size(), 1u);
+    EXPECT_EQ(s->globals.size(), 1u);
+    EXPECT_TRUE(bystander->loadSnapshot()->collections.empty());
+  }
+  // Nothing outlives the repository: not in another in-memory repository, not in a fresh one, not
+  // in the database file of a normal run.
+  EXPECT_TRUE(bystander->loadSnapshot()->collections.empty());
+  EXPECT_TRUE(bystander->loadGlobals()->empty());
   EXPECT_TRUE(Repository::inMemory()->loadSnapshot()->collections.empty());
+  EXPECT_FALSE(*Repository::forConnection()->getCollectionById(id));
 }
 
 // Columns are read by a fast path for flat shapes; whatever the shape, the result must equal what

@@ -1,7 +1,11 @@
 // hydrate on a real database file: what it loads, what it purges, the one active environment.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include "core/app_state/app_state.h"
 #include "core/db/repository.h"
@@ -72,6 +76,42 @@ TEST(AppStateHydrate, LoadsLocalContentPurgesOldTombstonesAndKeepsOneActiveEnvir
   auto oldEnv = reopened->environments().get("env-old");
   ASSERT_TRUE(oldEnv.ok() && oldEnv->has_value());
   EXPECT_FALSE((*oldEnv)->isActive);
+}
+
+// A failed start-up is final for this window: hydrate runs once, so a second call (a view that
+// mounts again) neither loads again nor clears the error the user was shown.
+TEST(AppStateHydrate, FailedLoadShowsItsErrorOnceAndASecondHydrateChangesNothing) {
+  QTemporaryDir dir;
+  // A directory where the database file should be: it cannot be opened.
+  const QString path = dir.filePath("zantro.db");
+  ASSERT_TRUE(QDir().mkpath(path));
+  LocalStorage storage(dir.filePath("ls.json"));
+  AppState state(storage, AppState::Options{});
+  state.setRepository(db::Repository::forFile(path.toStdString()));
+  QSignalSpy finished(&state, &AppState::hydrateFinished);
+  QSignalSpy hydratedChanges(state.frame(), &FrameState::hydratedChanged);
+  state.hydrate();
+  ASSERT_TRUE(test::waitUntil([&] { return state.frame()->hydrated(); }));
+  ASSERT_TRUE(state.frame()->hasInitError());
+  const QString shownError = state.frame()->initError();
+  EXPECT_FALSE(shownError.isEmpty());
+
+  // Now the file could be opened and would hold a collection; hydrating again must not load it.
+  ASSERT_TRUE(QDir(path).removeRecursively());
+  {
+    auto repository = db::Repository::forFile(path.toStdString());
+    ASSERT_TRUE(repository->upsertCollection(collection("local", std::nullopt, std::nullopt)).ok());
+  }
+  state.hydrate();
+  // Whatever a second run would have started has finished and delivered its result.
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_EQ(hydratedChanges.count(), 1);
+  EXPECT_EQ(state.frame()->initError(), shownError);
+  EXPECT_TRUE(state.collections().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Frame operations: what they change and what they store.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "core/app_state/frame_state.h"
@@ -95,12 +96,20 @@ TEST_F(FrameStateTest, ResetLayoutStoresDefaultsButKeepsTheRightSidebarWidthAndE
 
 TEST_F(FrameStateTest, HydrationSetsTheErrorOnce) {
   FrameState frame(storage, false);
+  QSignalSpy hydratedChanges(&frame, &FrameState::hydratedChanged);
+  QSignalSpy errorChanges(&frame, &FrameState::initErrorChanged);
   EXPECT_FALSE(frame.hydrated());
   EXPECT_FALSE(frame.hasInitError());
   frame.finishHydration("disk I/O error");
   EXPECT_TRUE(frame.hydrated());
   EXPECT_TRUE(frame.hasInitError());
   EXPECT_EQ(frame.initError(), "disk I/O error");
+  // Finishing again with the same outcome announces nothing: hydrated turns true once per start.
+  frame.finishHydration("disk I/O error");
+  EXPECT_TRUE(frame.hydrated());
+  EXPECT_EQ(frame.initError(), "disk I/O error");
+  EXPECT_EQ(hydratedChanges.count(), 1);
+  EXPECT_EQ(errorChanges.count(), 1);
 }
 
 }  // namespace
