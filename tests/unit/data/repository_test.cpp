@@ -250,6 +250,61 @@ TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {
   EXPECT_FALSE(*Repository::forConnection()->getCollectionById(id));
 }
 
+// Variables are read by the flat column reader and, for shapes it leaves alone, by the JSON codec:
+// both must keep each flag as stored, not as its default.
+TEST_F(RepositoryTest, VariableFlagsSurviveARowThroughBothDecoders) {
+  const Variable disabledSecret{"v1", "token", "", true, false};
+  const Variable plain{"v2", "host", "h", false, true};
+  // The second text has a nested value, which sends the column to the full parser.
+  for (const std::string& extra : {std::string(), std::string(R"(,"note":{"nested":1})")}) {
+    SCOPED_TRACE(extra.empty() ? "flat reader" : "JSON codec");
+    const std::string column = R"([{"id":"v1","key":"token","value":"","secret":true,"enabled":false)" + extra +
+                               R"(},{"id":"v2","key":"host","value":"h","secret":false,"enabled":true}])";
+    ASSERT_TRUE(database()
+                    .exec("INSERT OR REPLACE INTO collections (id, name, auth, variables, created_at, updated_at) "
+                          "VALUES ('c1', 'C', '{}', ?, 't', 't')",
+                          {column})
+                    .ok());
+    ASSERT_TRUE(database().exec("UPDATE globals SET variables = ?", {column}).ok());
+    const std::vector<Variable> expected{disabledSecret, plain};
+    EXPECT_EQ((*repo_->getCollectionById("c1"))->variables, expected);
+    EXPECT_EQ(*repo_->loadGlobals(), expected);
+  }
+  // And through the repository's own writing.
+  Environment e;
+  e.id = "e1";
+  e.collectionId = "c1";
+  e.variables = {disabledSecret, plain};
+  e.createdAt = e.updatedAt = "t";
+  ASSERT_TRUE(repo_->environments().save(e).ok());
+  EXPECT_EQ((*repo_->environments().get("e1"))->variables, e.variables);
+}
+
+// A collection's auth of "{}" has no type: it reads as "none" (a request's as "inherit"), whichever
+// decoder reads it.
+TEST_F(RepositoryTest, AuthWithoutATypeTakesTheDefaultOfItsRecord) {
+  for (const char* auth : {"{}", R"({"extra":{"nested":true}})", R"({ })"}) {
+    SCOPED_TRACE(auth);
+    ASSERT_TRUE(database()
+                    .exec("INSERT OR REPLACE INTO collections (id, name, auth, variables, created_at, updated_at) "
+                          "VALUES ('c1', 'C', ?, '[]', 't', 't')",
+                          {auth})
+                    .ok());
+    ASSERT_TRUE(database()
+                    .exec("INSERT OR REPLACE INTO requests (id, collection_id, name, method, headers, query_params, "
+                          "body, auth, settings, created_at, updated_at) VALUES ('r1', 'c1', 'R', 'GET', '[]', '[]', "
+                          "'{}', ?, '{}', 't', 't')",
+                          {auth})
+                    .ok());
+    auto s = repo_->loadSnapshot();
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s->collections.at(0).auth, authOfType("none"));
+    EXPECT_EQ(s->requests.at(0).auth, authOfType("inherit"));
+  }
+  EXPECT_EQ(requestAuthFromJson(Json::object(), "none").type, "none");
+  EXPECT_EQ(collectionFromJson(Json{{"id", "c"}, {"auth", Json::object()}}).auth.type, "none");
+}
+
 // Columns are read by a fast path for flat shapes; whatever the shape, the result must equal what
 // the JSON codecs give for the same text.
 TEST_F(RepositoryTest, ColumnDecodingAgreesWithTheJsonCodecs) {
