@@ -79,7 +79,7 @@ Result<void> makeOwnerOnly(const std::string& path) {
   const mode_t wanted = fresh ? kOwnerOnly : (info.st_mode & S_IRWXU);
   if (changed == 0 && (info.st_mode & 07777) != wanted) changed = ::fchmod(fd, wanted);
   const int error = errno;
-  ::close(fd);
+  (void)::close(fd);  // only read from: closing cannot lose data
   if (changed != 0) return fail("unable to protect database file " + path + ": " + std::strerror(error));
   for (const char* suffix : {"-wal", "-shm"}) {
     const std::string side = path + suffix;
@@ -91,7 +91,7 @@ Result<void> makeOwnerOnly(const std::string& path) {
                        (sideInfo.st_mode & (S_IRWXG | S_IRWXO | S_ISUID | S_ISGID | S_ISVTX)) != 0;
     const int sideChanged = loose ? ::fchmod(sideFd, sideInfo.st_mode & S_IRWXU) : 0;
     const int sideError = errno;
-    ::close(sideFd);
+    (void)::close(sideFd);
     if (sideChanged != 0) return fail("unable to protect database file " + side + ": " + std::strerror(sideError));
   }
   return {};
