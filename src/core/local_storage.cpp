@@ -1,4 +1,4 @@
-// LocalStorage: string key/value preferences in one owner-only JSON file.
+// LocalStorage: string key/value preferences in one owner-only JSON file, written off the caller's thread.
 #include "core/local_storage.h"
 
 #include <QDir>
@@ -8,16 +8,29 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <chrono>
+
 #include "core/app_paths.h"
 
 namespace vexlo {
 
 LocalStorage& LocalStorage::instance() {
+  // A function-local static: its destructor runs when the process exits normally and writes
+  // what the last coalescing window still held.
   static LocalStorage store(QDir(paths::appDataDir()).filePath(QStringLiteral("local-storage.json")));
   return store;
 }
 
 LocalStorage::LocalStorage(QString filePath) : filePath_(std::move(filePath)) { load(); }
+
+LocalStorage::~LocalStorage() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
 
 void LocalStorage::load() {
   QFile file(filePath_);
@@ -47,32 +60,74 @@ void LocalStorage::setItem(const QString& key, const QString& value) {
   auto it = items_.find(key);
   if (it != items_.end() && it->second == value) return;
   items_[key] = value;
-  persistLocked();
+  changedLocked();
 }
 
 void LocalStorage::removeItem(const QString& key) {
   std::lock_guard lock(mutex_);
   if (items_.erase(key) == 0) return;
-  persistLocked();
+  changedLocked();
 }
 
 void LocalStorage::clear() {
   std::lock_guard lock(mutex_);
   items_.clear();
-  persistLocked();
+  changedLocked();
 }
 
-void LocalStorage::persistLocked() const {
+void LocalStorage::changedLocked() {
+  ++changes_;
+  // The thread starts with the first change: a process that only reads never needs one.
+  if (!writer_.joinable() && !stopping_) writer_ = std::thread([this] { writerLoop(); });
+  wake_.notify_all();
+}
+
+void LocalStorage::flush() {
+  std::unique_lock lock(mutex_);
+  if (!writer_.joinable()) return;  // nothing was ever changed
+  const std::uint64_t target = changes_;
+  ++flushWaiters_;
+  wake_.notify_all();
+  written_.wait(lock, [&] { return writtenChanges_ >= target; });
+  --flushWaiters_;
+}
+
+std::uint64_t LocalStorage::writeCount() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
+}
+
+void LocalStorage::writerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || changes_ != writtenChanges_; });
+    if (changes_ == writtenChanges_) return;  // stopping with nothing left to write
+    // Let the rest of a burst join this write, unless someone waits for it or we are ending.
+    wake_.wait_for(lock, std::chrono::milliseconds(kCoalesceMs),
+                   [&] { return stopping_ || flushWaiters_ > 0; });
+    const std::map<QString, QString> snapshot = items_;
+    const std::uint64_t covered = changes_;
+    lock.unlock();
+    // A failed write keeps the values in memory; the next change tries again.
+    const bool wrote = writeFile(snapshot);
+    lock.lock();
+    if (wrote) ++writes_;
+    writtenChanges_ = covered;
+    written_.notify_all();
+  }
+}
+
+bool LocalStorage::writeFile(const std::map<QString, QString>& items) const {
   QJsonObject object;
-  for (const auto& [key, value] : items_) object.insert(key, value);
+  for (const auto& [key, value] : items) object.insert(key, value);
   QDir().mkpath(QFileInfo(filePath_).absolutePath());
   QSaveFile file(filePath_);
-  if (!file.open(QIODevice::WriteOnly)) return;
+  if (!file.open(QIODevice::WriteOnly)) return false;
   // Restrict before any byte is written: preferences can include session pointers.
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-  if (!file.commit()) return;
-  QFile::setPermissions(filePath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!file.commit()) return false;
+  return QFile::setPermissions(filePath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace vexlo

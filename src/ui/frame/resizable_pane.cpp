@@ -1,15 +1,30 @@
 // ResizablePane: stored size, pointer drag with the edge rule, keyboard steps.
 #include "frame/resizable_pane.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include "core/local_storage.h"
 
 namespace vexlo::ui {
 
 namespace {
 constexpr double kKeyStep = 16;
-}
+// During a long drag the size reaches the store at most this often (it is stored once more
+// when the drag ends), so a drag costs a write or two, not one per pointer move.
+constexpr qint64 kDragStoreIntervalMs = 500;
+}  // namespace
 
 ResizablePane::ResizablePane(QObject* parent) : QObject(parent) {}
+
+ResizablePane::~ResizablePane() {
+  // A pane destroyed mid-drag (its window closed, "Reset layout" rebuilt it) still keeps the
+  // last size and gives the cursor back.
+  if (dragging_) {
+    store();
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
 
 void ResizablePane::setPane(const QString& pane) {
   if (pane == QLatin1String("history")) {
@@ -65,8 +80,13 @@ void ResizablePane::setSize(double size) {
   const double next = core::clampPaneSize(size, limits_);
   if (next == size_) return;
   size_ = next;
-  LocalStorage::instance().setItem(limits_.key, core::paneSizeText(size_));
+  if (!dragging_ || lastStored_.hasExpired(kDragStoreIntervalMs)) store();
   Q_EMIT sizeChanged();
+}
+
+void ResizablePane::store() {
+  LocalStorage::instance().setItem(limits_.key, core::paneSizeText(size_));
+  lastStored_.start();
 }
 
 void ResizablePane::reset() { setSize(limits_.defaultSize); }
@@ -74,7 +94,14 @@ void ResizablePane::reset() { setSize(limits_.defaultSize); }
 void ResizablePane::beginDrag(double pointer) {
   dragStartPointer_ = pointer;
   dragStartSize_ = size_;
+  if (!dragging_) {
+    // The whole application shows the resize cursor until the release, wherever the pointer
+    // goes: the handle is only 4 px wide and the pointer soon leaves it.
+    const bool vertical = edge_ == core::HandleEdge::Left || edge_ == core::HandleEdge::Right;
+    QGuiApplication::setOverrideCursor(QCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor));
+  }
   dragging_ = true;
+  lastStored_.start();
   Q_EMIT draggingChanged();
 }
 
@@ -86,6 +113,8 @@ void ResizablePane::dragTo(double pointer) {
 void ResizablePane::endDrag() {
   if (!dragging_) return;
   dragging_ = false;
+  store();
+  QGuiApplication::restoreOverrideCursor();
   Q_EMIT draggingChanged();
 }
 

@@ -1,6 +1,7 @@
 // ResizablePane: one resizable pane's size (stored, clamped) and its handle's drag and keys.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -26,6 +27,7 @@ class ResizablePane : public QObject, public QQmlParserStatus {
 
  public:
   explicit ResizablePane(QObject* parent = nullptr);
+  ~ResizablePane() override;
 
   const QString& pane() const { return pane_; }
   void setPane(const QString& pane);
@@ -41,6 +43,8 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   // Reads the stored size again (clamped; default when absent or not a number).
   Q_INVOKABLE void reload();
   Q_INVOKABLE void reset();
+  // A drag shows the resize cursor over the whole application and stores the size when it
+  // ends (and at most every 500 ms while it lasts), not at every pointer move.
   Q_INVOKABLE void beginDrag(double pointer);
   Q_INVOKABLE void dragTo(double pointer);
   Q_INVOKABLE void endDrag();
@@ -57,6 +61,8 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   void draggingChanged();
 
  private:
+  void store();
+
   core::PaneLimits limits_ = core::panes::kSidebar;
   QString pane_ = QStringLiteral("sidebar");
   core::HandleEdge edge_ = core::HandleEdge::Right;
@@ -65,6 +71,7 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   double dragStartPointer_ = 0;
   double dragStartSize_ = 0;
   bool complete_ = false;
+  QElapsedTimer lastStored_;
 };
 
 }  // namespace vexlo::ui

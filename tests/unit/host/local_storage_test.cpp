@@ -55,6 +55,7 @@ TEST_F(LocalStorageTest, ClearEmptiesTheStoreAndTheFile) {
   store.setItem("a", "1");
   store.clear();
   EXPECT_FALSE(store.getItem("a").has_value());
+  store.flush();  // the file is written off the caller's thread
   EXPECT_FALSE(LocalStorage(path()).getItem("a").has_value());
 }
 
