@@ -12,6 +12,9 @@
 
 namespace {
 
+// The exit status of a launch that found an instance that does not answer.
+constexpr int kExitInstanceUnresponsive = 2;
+
 void setIdentity() {
   // The application name is the identifier so per-user folders are named after it.
   QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::identity::kIdentifier));
@@ -29,11 +32,20 @@ int main(int argc, char** argv) {
   options.ephemeral = arguments.removeAll(QStringLiteral("--ephemeral")) > 0;
 
   // A second launch hands its arguments to the running process and ends before it needs a
-  // display or builds anything.
+  // display or builds anything. An instance that never answers (paused, hung) is not joined by
+  // a second one over the same database: this launch says so and ends.
   {
     QCoreApplication probe(argc, argv);
     setIdentity();
-    if (vexlo::host::SingleInstance::handOver(arguments)) return 0;
+    switch (vexlo::host::SingleInstance::handOver(arguments)) {
+      case vexlo::host::SingleInstance::HandOver::Delivered:
+        return 0;
+      case vexlo::host::SingleInstance::HandOver::Unresponsive:
+        std::fprintf(stderr, "%s\n", vexlo::host::SingleInstance::kUnresponsiveMessage);
+        return kExitInstanceUnresponsive;
+      case vexlo::host::SingleInstance::HandOver::NoInstance:
+        break;
+    }
   }
 
   QGuiApplication app(argc, argv);
@@ -52,6 +64,9 @@ int main(int argc, char** argv) {
     case vexlo::ui::DesktopApp::StartOutcome::Failed:
       std::fprintf(stderr, "error while running Vexlo\n%s\n", qPrintable(desktop.failure()));
       return 1;
+    case vexlo::ui::DesktopApp::StartOutcome::InstanceUnresponsive:
+      std::fprintf(stderr, "%s\n", qPrintable(desktop.failure()));
+      return kExitInstanceUnresponsive;
     case vexlo::ui::DesktopApp::StartOutcome::Running:
       break;
   }

@@ -2,9 +2,13 @@
 #include "host/single_instance.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
 
 #include "core/app_identity.h"
 
@@ -28,37 +32,76 @@ QString SingleInstance::socketPath() {
   return QDir(dir).filePath(QString::fromLatin1(identity::kIdentifier) + QStringLiteral(".instance"));
 }
 
-bool SingleInstance::handOver(const QStringList& arguments, int timeoutMs) {
-  QLocalSocket socket;
-  socket.connectToServer(socketPath());
-  if (!socket.waitForConnected(timeoutMs)) return false;
+namespace {
+
+// Connect errors that prove nobody listens: no socket file, or a file no process accepts on
+// (left by a crash). A time-out is not one of them: a listener whose queue is full is alive.
+bool nobodyListens(QLocalSocket::LocalSocketError error) {
+  return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
+}
+
+int remainingMs(const QDeadlineTimer& deadline) {
+  return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+}
+
+}  // namespace
+
+const char* const SingleInstance::kUnresponsiveMessage =
+    "Vexlo is already running but does not respond. Close it (or end its process) and start "
+    "Vexlo again.";
+
+SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments,
+                                                  std::chrono::milliseconds patience) {
   QByteArray payload;
   {
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << arguments;
   }
-  QDataStream frame(&socket);
-  frame.setVersion(QDataStream::Qt_6_4);
-  frame << payload;
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  if (!socket.waitForReadyRead(timeoutMs)) return false;
-  return socket.read(1) == QByteArray(1, kAck);
+  const QDeadlineTimer deadline(patience);
+  while (!deadline.hasExpired()) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(remainingMs(deadline))) {
+      // A full accept queue times out: the instance is busy, keep knocking. Anything else
+      // (nobody listens, no usable socket) means there is no instance to hand over to.
+      if (socket.error() == QLocalSocket::SocketTimeoutError) continue;
+      return HandOver::NoInstance;
+    }
+    QDataStream frame(&socket);
+    frame.setVersion(QDataStream::Qt_6_4);
+    frame << payload;
+    socket.flush();  // a few hundred bytes: they fit in the socket's buffer even if nobody reads
+    // Sent once per connection: the instance acts on every frame it reads, so a second copy
+    // would deliver the links twice.
+    while (!deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
+      if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(remainingMs(deadline))) {
+        return socket.read(1) == QByteArray(1, kAck) ? HandOver::Delivered : HandOver::Unresponsive;
+      }
+    }
+    if (socket.state() == QLocalSocket::ConnectedState) break;  // still silent at the deadline
+    // The instance closed the connection without answering (it was ending): look again, a
+    // socket nobody listens on any more means this launch becomes the instance.
+    QThread::msleep(50);
+  }
+  return HandOver::Unresponsive;
 }
 
-bool SingleInstance::listen() {
+SingleInstance::Listen SingleInstance::listen() {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   const QString path = socketPath();
-  if (server_.listen(path)) return true;
-  // A socket file left by a crashed process: nobody answers on it, so it can be replaced.
-  if (server_.serverError() == QAbstractSocket::AddressInUseError) {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500)) return false;  // a live instance owns it
-    QLocalServer::removeServer(path);
-    return server_.listen(path);
+  if (server_.listen(path)) return Listen::Listening;
+  if (server_.serverError() != QAbstractSocket::AddressInUseError) return Listen::Unavailable;
+  QLocalSocket probe;
+  probe.connectToServer(path);
+  if (probe.waitForConnected(500) || !nobodyListens(probe.error())) {
+    // A live instance owns it, even a paused one that never accepts: replacing its socket
+    // would leave two instances over one database.
+    return Listen::InstanceRunning;
   }
-  return false;
+  // A socket file left by a crashed process: nobody answers on it, so it can be replaced.
+  QLocalServer::removeServer(path);
+  return server_.listen(path) ? Listen::Listening : Listen::Unavailable;
 }
 
 void SingleInstance::acceptConnection() {

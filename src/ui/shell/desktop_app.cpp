@@ -60,11 +60,25 @@ DesktopApp::~DesktopApp() {
 DesktopApp::StartOutcome DesktopApp::start() {
   // Facilities. The per-user configuration directory (home of zantro.db) exists from here on.
   if (!options_.ephemeral) paths::appConfigDir();
-  if (!singleInstance_.listen()) {
+  if (singleInstance_.listen() == host::SingleInstance::Listen::InstanceRunning) {
     // Someone else became the running instance between our check and now.
-    if (host::SingleInstance::handOver(arguments_)) return StartOutcome::HandedOver;
-    // No socket (for example an unusable runtime directory): run without the hand-over.
+    switch (host::SingleInstance::handOver(arguments_)) {
+      case host::SingleInstance::HandOver::Delivered:
+        return StartOutcome::HandedOver;
+      case host::SingleInstance::HandOver::Unresponsive:
+        // Never a second instance over the same database and socket.
+        failure_ = QString::fromLatin1(host::SingleInstance::kUnresponsiveMessage);
+        return StartOutcome::InstanceUnresponsive;
+      case host::SingleInstance::HandOver::NoInstance:
+        // It ended meanwhile: its socket is stale now.
+        if (singleInstance_.listen() == host::SingleInstance::Listen::InstanceRunning) {
+          failure_ = QString::fromLatin1(host::SingleInstance::kUnresponsiveMessage);
+          return StartOutcome::InstanceUnresponsive;
+        }
+        break;
+    }
   }
+  // Listen::Unavailable (for example an unusable runtime directory): run without the hand-over.
   connect(&singleInstance_, &host::SingleInstance::argumentsReceived, this, &DesktopApp::onSecondLaunch);
 
   // Commands (host state is a member, created with us).

@@ -29,14 +29,17 @@ class DesktopApp : public QObject {
     bool reducedMotion = false;
   };
 
-  enum class StartOutcome { Running, HandedOver, Failed };
+  // InstanceUnresponsive: another instance holds the socket but does not answer; this one
+  // must end rather than run beside it (failure() says so).
+  enum class StartOutcome { Running, HandedOver, Failed, InstanceUnresponsive };
 
   // `arguments` are the command-line arguments without the program name.
   DesktopApp(QStringList arguments, Options options);
   ~DesktopApp() override;
 
   StartOutcome start();
-  // Why start() failed (for the message after "error while running Vexlo").
+  // Why start() failed (for the message after "error while running Vexlo"), or the message
+  // for InstanceUnresponsive.
   const QString& failure() const { return failure_; }
 
   host::Bridge& bridge() { return bridge_; }

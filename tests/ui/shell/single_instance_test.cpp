@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "shell/desktop_app.h"
 #include "shell/window_context.h"
@@ -124,6 +128,49 @@ TEST_F(SingleInstanceTest, AStaleSocketFromACrashedProcessIsReplaced) {
   DesktopApp app({}, {});
   EXPECT_EQ(app.start(), DesktopApp::StartOutcome::Running);
   EXPECT_EQ(secondLaunch({}), 0);
+}
+
+TEST_F(SingleInstanceTest, AnInstanceThatNeverAnswersIsNotJoinedByASecondOne) {
+  // An instance that accepts the hand-over but never acknowledges it (paused, hung): it holds
+  // the socket, reads nothing and answers nothing.
+  QLocalServer silent;
+  silent.setSocketOptions(QLocalServer::UserAccessOption);
+  ASSERT_TRUE(silent.listen(host::SingleInstance::socketPath()));
+
+  QProcess process;
+  process.setProgram(test::binaryDir() + "/src/app/vexlo");
+  process.setArguments({"zantro-api://invite?token=abc"});
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(5000));
+  // Well past the patience of the hand-over: a launch that started a second instance runs on.
+  const bool ended = process.waitForFinished(40000);
+  if (!ended) process.kill();
+  ASSERT_TRUE(ended) << "the launch ran a second instance beside the silent one";
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(process.exitCode(), 0);
+  EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError()).contains("already running but does not respond"));
+  // The socket still belongs to the running instance.
+  QLocalSocket probe;
+  probe.connectToServer(host::SingleInstance::socketPath());
+  EXPECT_TRUE(probe.waitForConnected(2000));
+}
+
+TEST_F(SingleInstanceTest, AnInstanceSlowerThanTwoSecondsStillGetsTheHandOver) {
+  // The running instance is busy for 3 s before its event loop reads the launch's arguments.
+  DesktopApp app({}, {});
+  ASSERT_EQ(app.start(), DesktopApp::StartOutcome::Running);
+  WindowContext* main = app.windows().window("main");
+  QSignalSpy received(main, &WindowContext::deepLinkReceived);
+  QProcess process;
+  process.setProgram(test::binaryDir() + "/src/app/vexlo");
+  process.setArguments({"https://vexlo.example/invite-open?token=late"});
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(5000));
+  QThread::sleep(3);  // the busy instance: its event loop does not turn
+  ASSERT_TRUE(test::waitUntil([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(20)));
+  EXPECT_EQ(process.exitCode(), 0);
+  ASSERT_TRUE(test::waitUntil([&] { return received.count() == 1; }));
+  EXPECT_EQ(app.windows().labels(), QStringList({"main"}));
 }
 
 }  // namespace
