@@ -267,17 +267,27 @@ QStringList WindowManager::currentDeepLinkUrls() const { return deepLinks_.curre
 
 void WindowManager::clearCacheAndReload(WindowContext* context) {
   if (!context) return;
-  // Local storage is one store for the installation, as a web view's storage is shared by
-  // its windows: clearing it affects every window's stored preferences.
-  LocalStorage::instance().clear();
-  for (Entry& entry : entries_) {
-    if (entry.context != context) continue;
-    entry.view->setSource(QUrl());
-    engine_->clearComponentCache();
-    // A reload starts from a fresh state, as a reloaded page does.
-    if (loadRoot(entry)) Q_EMIT windowReloaded(entry.label);
-    return;
-  }
+  // The command usually comes from a control inside the window being rebuilt (a menu item's
+  // click handler, a key handler): destroying its QML tree while that handler still runs
+  // aborts the process. So the work waits until the event that chose it has been handled.
+  QPointer<WindowContext> target(context);
+  QMetaObject::invokeMethod(
+      this,
+      [this, target] {
+        if (!target) return;  // the window closed meanwhile
+        // Local storage is one store for the installation, as a web view's storage is shared
+        // by its windows: clearing it affects every window's stored preferences.
+        LocalStorage::instance().clear();
+        for (Entry& entry : entries_) {
+          if (entry.context != target) continue;
+          entry.view->setSource(QUrl());
+          engine_->clearComponentCache();
+          // A reload starts from a fresh state, as a reloaded page does.
+          if (loadRoot(entry)) Q_EMIT windowReloaded(entry.label);
+          return;
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void WindowManager::refreshMenus() {

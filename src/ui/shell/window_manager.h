@@ -56,7 +56,8 @@ class WindowManager : public QObject {
   void broadcastOpenedUrls(const QStringList& urls);
   QStringList currentDeepLinkUrls() const;
 
-  // "Clear Cache and Reload": empties local storage and rebuilds the window's user interface.
+  // "Clear Cache and Reload": empties local storage and rebuilds the window's user interface,
+  // once control is back in the event loop (the caller may be a handler inside that interface).
   void clearCacheAndReload(WindowContext* context);
 
   QQmlEngine* engine() const { return engine_.get(); }

@@ -5,6 +5,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "core/local_storage.h"
 #include "host/deep_links.h"
@@ -18,6 +19,28 @@ namespace vexlo::ui {
 namespace {
 
 using test::findItem;
+
+// The item a user would see under that accessible name (Accessible.name), or by objectName.
+QQuickItem* findControl(QQuickItem* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  for (QObject* child : root->children()) {
+    if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0 &&
+        child->property("name").toString() == name && root->isVisible()) {
+      return root;
+    }
+  }
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findControl(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// A real mouse click in the middle of `item`, as the window receives it.
+void click(QQuickView* view, QQuickItem* item) {
+  const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QTest::mouseClick(view, Qt::LeftButton, {}, center.toPoint());
+}
 
 class WindowManagerTest : public ::testing::Test {
  protected:
@@ -174,11 +197,55 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadEmptiesStorageAndRebuildsTheInterfa
   QPointer<QQuickItem> before = manager.view("main")->rootObject();
   QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
   manager.handleMenuEvent("clear-cache-reload");
-  EXPECT_EQ(reloaded.count(), 1);
+  // The rebuild waits until the caller (a menu item's handler) has returned.
+  ASSERT_TRUE(test::waitUntil([&] { return reloaded.count() == 1; }));
   EXPECT_FALSE(LocalStorage::instance().getItem("zantro.theme").has_value());
   QQuickItem* after = manager.view("main")->rootObject();
   ASSERT_NE(after, nullptr);
   EXPECT_TRUE(before.isNull() || before.data() != after);
+}
+
+TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsTheWindow) {
+  // The item's own click handler is still running when the window acts on it: tearing the
+  // interface down under it used to abort the process.
+  openMain();
+  manager.handleMenuEvent("new-window");
+  QQuickView* view = manager.view("main");
+  focus("main");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  LocalStorage::instance().setItem("zantro.theme", "light");
+  QPointer<QQuickItem> before = view->rootObject();
+  QPointer<core::AppState> stateBefore = manager.window("main")->appState();
+  QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
+
+  QQuickItem* help = findControl(view->contentItem(), "Help");
+  ASSERT_NE(help, nullptr);
+  click(view, help);
+  QQuickItem* item = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    item = findControl(view->contentItem(), "Clear Cache and Reload");
+    return item && item->isVisible() && item->width() > 0;
+  }));
+  click(view, item);
+
+  ASSERT_TRUE(test::waitUntil([&] { return reloaded.count() == 1; }));
+  EXPECT_EQ(reloaded.at(0).at(0).toString(), "main");
+  EXPECT_FALSE(LocalStorage::instance().getItem("zantro.theme").has_value());
+  // A fresh interface over a fresh state, and it works: it loads and its menu opens again.
+  QQuickItem* after = view->rootObject();
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(before.isNull() || before.data() != after);
+  EXPECT_TRUE(stateBefore.isNull() || stateBefore.data() != manager.window("main")->appState());
+  ASSERT_TRUE(test::waitUntil([&] { return manager.window("main")->appState()->frame()->hydrated(); }));
+  QQuickItem* helpAgain = findControl(view->contentItem(), "Help");
+  ASSERT_NE(helpAgain, nullptr);
+  click(view, helpAgain);
+  EXPECT_TRUE(test::waitUntil([&] {
+    QQuickItem* again = findControl(view->contentItem(), "Clear Cache and Reload");
+    return again && again->isVisible();
+  }));
+  // The other window kept its interface.
+  EXPECT_EQ(manager.labels(), QStringList({"main", "vexlo-1"}));
 }
 
 TEST_F(WindowManagerTest, EditItemsActOnTheFocusedTextField) {
