@@ -95,6 +95,9 @@ WindowContext* WindowManager::openWindow(const QString& label) {
   view->installEventFilter(this);
   entries_.push_back(entry);
   view->show();
+  // A new window comes to the front with the keyboard focus, over the window it was opened from.
+  view->raise();
+  view->requestActivate();
   Q_EMIT windowOpened(label);
   return entry.context;
 }
@@ -139,15 +142,61 @@ void WindowManager::connectDeepLinks(WindowContext* context) {
   core::AppState* appState = context->appState();
   connect(context, &WindowContext::deepLinkReceived, appState, &core::AppState::handleDeepLinks);
   connect(context, &WindowContext::deepLinkUrlsOpened, appState, &core::AppState::handleDeepLinks);
-  connect(appState, &core::AppState::bringForwardRequested, context, &WindowContext::bringForward);
-  connect(appState, &core::AppState::mainWindowForwardRequested, this, [this] {
-    if (WindowContext* main = window(kMainLabel)) main->bringForward();
-  });
+  QPointer<WindowContext> requester(context);
+  connect(appState, &core::AppState::bringForwardRequested, this,
+          [this, requester] { requestForward(requester, false); });
+  connect(appState, &core::AppState::mainWindowForwardRequested, this,
+          [this] { requestForward(nullptr, true); });
   const QStringList startup = deepLinks_.currentUrls();
-  if (!startup.isEmpty()) {
-    QMetaObject::invokeMethod(appState, [appState, startup] { appState->handleDeepLinks(startup); },
-                              Qt::QueuedConnection);
+  if (startup.isEmpty()) return;
+  // The start-up links are meant for the main window: they bring it forward when it first
+  // mounts. A window opened later reads them too (its interface takes the invitation), but
+  // must not pull the main window over itself.
+  const bool quiet = !(context->label() == kMainLabel && !startupLinksShown_);
+  if (context->label() == kMainLabel) startupLinksShown_ = true;
+  QPointer<core::AppState> target(appState);
+  QMetaObject::invokeMethod(
+      appState,
+      [this, target, startup, quiet] {
+        if (!target) return;
+        const bool wasQuiet = quietLinks_;
+        quietLinks_ = quiet;
+        target->handleDeepLinks(startup);
+        quietLinks_ = wasQuiet;
+      },
+      Qt::QueuedConnection);
+}
+
+void WindowManager::requestForward(const QPointer<WindowContext>& requester, bool mainWindow) {
+  if (quietLinks_) return;
+  // One link reaches every window, and each asks to come forward: gather the requests of one
+  // delivery and bring forward only the window the link is meant for.
+  if (mainWindow) forwardMain_ = true;
+  if (requester) forwardRequesters_.append(requester);
+  if (forwardScheduled_) return;
+  forwardScheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] { resolveForward(); }, Qt::QueuedConnection);
+}
+
+void WindowManager::resolveForward() {
+  const bool main = forwardMain_;
+  const QList<QPointer<WindowContext>> requesters = forwardRequesters_;
+  forwardScheduled_ = false;
+  forwardMain_ = false;
+  forwardRequesters_.clear();
+  // An invitation is the main window's; otherwise the window the user works in, if it asked,
+  // else the first that asked.
+  WindowContext* chosen = main ? window(kMainLabel) : nullptr;
+  if (!chosen) {
+    WindowContext* focused = targetWindow();
+    for (const QPointer<WindowContext>& candidate : requesters) {
+      if (!candidate) continue;
+      if (!chosen || candidate == focused) chosen = candidate;
+    }
   }
+  if (!chosen) return;
+  chosen->bringForward();
+  Q_EMIT windowBroughtForward(chosen->label());
 }
 
 void WindowManager::removeWindow(const QString& label) {

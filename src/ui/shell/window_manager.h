@@ -72,6 +72,8 @@ class WindowManager : public QObject {
   void windowOpened(const QString& label);
   void windowClosed(const QString& label);
   void windowReloaded(const QString& label);
+  // A deep link brought this window to the front (show, restore, raise, focus).
+  void windowBroughtForward(const QString& label);
   // Errors of a window's QML root (what a developer needs to see when the UI cannot build).
   void loadFailed(const QString& label, const QString& errors);
 
@@ -86,6 +88,9 @@ class WindowManager : public QObject {
   bool loadRoot(Entry& entry);
   void refreshMenus();
   void connectDeepLinks(WindowContext* context);
+  // Forward requests of one delivery are gathered and answered once (resolveForward).
+  void requestForward(const QPointer<WindowContext>& requester, bool mainWindow);
+  void resolveForward();
   void removeWindow(const QString& label);
   void runEditCommand(WindowContext* target, const QString& id);
 
@@ -94,6 +99,11 @@ class WindowManager : public QObject {
   std::unique_ptr<QQmlEngine> engine_;
   std::vector<Entry> entries_;
   int windowCounter_ = 1;
+  bool startupLinksShown_ = false;  // the main window has been given the start-up links
+  bool quietLinks_ = false;         // links being handled must not bring any window forward
+  bool forwardScheduled_ = false;
+  bool forwardMain_ = false;
+  QList<QPointer<WindowContext>> forwardRequesters_;
   core::AppState::Options appStateOptions_;
 };
 

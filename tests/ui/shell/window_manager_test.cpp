@@ -1,6 +1,7 @@
 // Windows, menu events and zoom with the real QML frame, offscreen.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -246,6 +247,59 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsThe
   }));
   // The other window kept its interface.
   EXPECT_EQ(manager.labels(), QStringList({"main", "vexlo-1"}));
+}
+
+TEST_F(WindowManagerTest, ANewWindowAfterAStartUpInvitationOpensInFrontWithTheFocus) {
+  host::DeepLinkFacility links({"zantro-api://invite?token=abc"});
+  WindowManager windows(state, links);
+  QSignalSpy forwarded(&windows, &WindowManager::windowBroughtForward);
+  ASSERT_NE(windows.openMainWindow(), nullptr);
+  QQuickView* mainView = windows.view("main");
+  // The start-up invitation is the main window's: it comes forward, once.
+  ASSERT_TRUE(test::waitUntil([&] { return forwarded.count() == 1 && mainView->isActive(); }));
+  EXPECT_EQ(forwarded.at(0).at(0).toString(), "main");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mainView));
+
+  // Files → New Vexlo Window, clicked.
+  click(mainView, findControl(mainView->contentItem(), "Files"));
+  QQuickItem* item = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    item = findControl(mainView->contentItem(), "New Vexlo Window");
+    return item && item->isVisible() && item->width() > 0;
+  }));
+  click(mainView, item);
+  ASSERT_TRUE(test::waitUntil([&] { return windows.view("vexlo-1") != nullptr; }));
+  QQuickView* extra = windows.view("vexlo-1");
+  // Its interface mounts and reads the start-up links too; nothing pulls the main window
+  // back over it.
+  ASSERT_TRUE(test::waitUntil([&] { return extra->isActive(); }));
+  QTest::qWait(200);
+  EXPECT_TRUE(extra->isActive());
+  EXPECT_EQ(QGuiApplication::focusWindow(), extra);
+  EXPECT_EQ(forwarded.count(), 1);
+}
+
+TEST_F(WindowManagerTest, ALinkReachingEveryWindowBringsForwardOnlyTheWindowItIsFor) {
+  struct Case {
+    const char* link;
+    const char* forward;  // the window expected in front
+  };
+  // An invitation is the main window's; a sign-in return goes to the window the user works in.
+  const Case cases[] = {{"zantro-api://invite?token=t1", "main"},
+                        {"zantro-api://auth/callback?code=c1", "vexlo-1"}};
+  openMain();
+  manager.handleMenuEvent("new-window");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    focus("vexlo-1");
+    QSignalSpy forwarded(&manager, &WindowManager::windowBroughtForward);
+    manager.broadcastDeepLinks({QString::fromLatin1(c.link)});
+    ASSERT_TRUE(test::waitUntil([&] { return forwarded.count() >= 1; }));
+    QTest::qWait(100);
+    ASSERT_EQ(forwarded.count(), 1);
+    EXPECT_EQ(forwarded.at(0).at(0).toString(), c.forward);
+    EXPECT_TRUE(test::waitUntil([&] { return manager.view(c.forward)->isActive(); }));
+  }
 }
 
 TEST_F(WindowManagerTest, EditItemsActOnTheFocusedTextField) {
