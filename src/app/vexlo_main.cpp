@@ -8,6 +8,7 @@
 #include "core/app_identity.h"
 #include "host/single_instance.h"
 #include "shell/desktop_app.h"
+#include "theme/app_icon.h"
 #include "theme/system_preferences.h"
 
 namespace {
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   setIdentity();
   QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::identity::kProductName));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::identity::kIdentifier));
+  // The default for every window, dialogs included (each window also sets it itself).
+  QGuiApplication::setWindowIcon(vexlo::ui::applicationIcon());
   QQuickStyle::setStyle(QStringLiteral("Basic"));
   const vexlo::ui::SystemPreferences system = vexlo::ui::SystemPreferences::read();
   options.systemPrefersLight = system.prefersLight;

@@ -20,6 +20,7 @@ class DeepLinkFacility;
 
 namespace vexlo::ui {
 
+class Theme;
 class WindowContext;
 
 class WindowManager : public QObject {
@@ -87,6 +88,8 @@ class WindowManager : public QObject {
   WindowContext* openWindow(const QString& label);
   bool loadRoot(Entry& entry);
   void refreshMenus();
+  // Keeps every window's clear colour on the shared palette's background.
+  void followThemeSingleton();
   void connectDeepLinks(WindowContext* context);
   // Forward requests of one delivery are gathered and answered once (resolveForward).
   void requestForward(const QPointer<WindowContext>& requester, bool mainWindow);
@@ -99,6 +102,7 @@ class WindowManager : public QObject {
   std::unique_ptr<QQmlEngine> engine_;
   std::vector<Entry> entries_;
   int windowCounter_ = 1;
+  QPointer<Theme> theme_;
   bool startupLinksShown_ = false;  // the main window has been given the start-up links
   bool quietLinks_ = false;         // links being handled must not bring any window forward
   bool forwardScheduled_ = false;

@@ -15,6 +15,7 @@
 #include "shell/window_manager.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "theme/theme_tokens.h"
 
 namespace vexlo::ui {
 namespace {
@@ -247,6 +248,41 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsThe
   }));
   // The other window kept its interface.
   EXPECT_EQ(manager.labels(), QStringList({"main", "vexlo-1"}));
+}
+
+TEST_F(WindowManagerTest, WindowsCarryTheIconAndClearToTheThemesBackground) {
+  for (const bool startLight : {true, false}) {
+    SCOPED_TRACE(startLight ? "light start" : "dark start");
+    LocalStorage::instance().setItem("zantro.theme", startLight ? "light" : "dark");
+    const QColor startBg(themeTokenValue("bg", !startLight));
+    const QColor otherBg(themeTokenValue("bg", startLight));
+    WindowManager windows(state, deepLinks);
+    WindowContext* main = windows.openMainWindow();
+    ASSERT_NE(main, nullptr);
+    windows.openExtraWindow();
+    for (const QString& label : windows.labels()) {
+      QQuickView* view = windows.view(label);
+      EXPECT_EQ(view->color(), startBg) << label.toStdString();
+      const QIcon icon = view->icon();
+      ASSERT_FALSE(icon.isNull()) << label.toStdString();
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(512, 512)));
+      EXPECT_FALSE(icon.pixmap(48).isNull());  // the bundled files are really there
+    }
+
+    // The theme toggle in the title bar repaints every window's clear colour.
+    QQuickView* view = windows.view("main");
+    ASSERT_TRUE(test::waitUntil([&] {
+      return main->appState()->frame()->hydrated() && windows.window("vexlo-1")->appState()->frame()->hydrated();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QQuickItem* toggle = findControl(view->contentItem(), "themeToggle");
+    ASSERT_NE(toggle, nullptr);
+    click(view, toggle);
+    for (const QString& label : windows.labels()) {
+      EXPECT_TRUE(test::waitUntil([&] { return windows.view(label)->color() == otherBg; })) << label.toStdString();
+    }
+  }
 }
 
 TEST_F(WindowManagerTest, ANewWindowAfterAStartUpInvitationOpensInFrontWithTheFocus) {
