@@ -17,6 +17,29 @@ void WindowContext::setZoom(double zoom) {
   Q_EMIT zoomChanged();
 }
 
+void WindowContext::setOverlay(QQuickItem* overlay) {
+  if (overlay_ == overlay) return;
+  overlay_ = overlay;
+  Q_EMIT overlayChanged();
+}
+
+void WindowContext::followFocus() {
+  QQuickItem* item = window_ ? window_->activeFocusItem() : nullptr;
+  if (!item) return;
+  if (overlay_ && overlay_->isAncestorOf(item)) {
+    focusInPopup_ = true;
+    return;
+  }
+  const bool popupClosed = focusInPopup_;
+  focusInPopup_ = false;
+  if (popupClosed && item == window_->contentItem() && focusBeforePopup_ && focusBeforePopup_->isVisible() &&
+      focusBeforePopup_->isEnabled() && focusBeforePopup_->window() == window_) {
+    focusBeforePopup_->forceActiveFocus(Qt::PopupFocusReason);
+    return;
+  }
+  focusBeforePopup_ = item;
+}
+
 void WindowContext::setAppState(std::unique_ptr<core::AppState> appState) {
   // The old state goes after the views stopped reading it (the caller rebuilt the root).
   if (appState_) appState_.release()->deleteLater();
@@ -43,6 +66,7 @@ void WindowContext::attachWindow(QQuickWindow* window) {
   window_ = window;
   connect(window, &QWindow::windowStateChanged, this, &WindowContext::windowStateChanged);
   connect(window, &QWindow::activeChanged, this, &WindowContext::activeChanged);
+  connect(window, &QQuickWindow::activeFocusItemChanged, this, &WindowContext::followFocus);
 }
 
 void WindowContext::chooseMenuItem(const QString& id) {

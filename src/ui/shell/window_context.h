@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 
@@ -30,6 +31,8 @@ class WindowContext : public QObject {
   Q_PROPERTY(QString version READ version CONSTANT)
   // The window's application state; a reload replaces it with a fresh one.
   Q_PROPERTY(vexlo::core::AppState* appState READ appState NOTIFY appStateChanged)
+  // The window's popup layer (Qt Quick Controls' overlay), given by the root view.
+  Q_PROPERTY(QQuickItem* overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 
  public:
   WindowContext(QString label, WindowManager* manager, QObject* parent = nullptr);
@@ -50,6 +53,9 @@ class WindowContext : public QObject {
 
   void attachWindow(QQuickWindow* window);
   QQuickWindow* window() const { return window_; }
+
+  QQuickItem* overlay() const { return overlay_; }
+  void setOverlay(QQuickItem* overlay);
 
   // Menu item chosen in this window's menu bar (the host decides which window it targets).
   Q_INVOKABLE void chooseMenuItem(const QString& id);
@@ -81,11 +87,19 @@ class WindowContext : public QObject {
   void windowStateChanged();
   void activeChanged();
   void appStateChanged();
+  void overlayChanged();
 
  private:
+  // Qt hands focus to the window's content item when a popup closes; it goes back to the item
+  // that had it before the popup opened.
+  void followFocus();
+
   QString label_;
   QPointer<WindowManager> manager_;
   QPointer<QQuickWindow> window_;
+  QPointer<QQuickItem> overlay_;
+  QPointer<QQuickItem> focusBeforePopup_;
+  bool focusInPopup_ = false;
   double zoom_ = 1.0;
   QVariantList menus_;
   std::unique_ptr<core::AppState> appState_;

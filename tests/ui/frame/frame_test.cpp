@@ -1,11 +1,12 @@
 // The frame with the real QML, offscreen: stored pane sizes and flags, swap order and drags,
-// shortcuts, the splitter's keys, theme repaint, and the start-up failure strip.
+// shortcuts, the splitter's keys, theme repaint, the start-up failure strip and menus by keyboard.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include "core/app_paths.h"
@@ -55,6 +56,31 @@ class FrameTest : public ::testing::Test {
   }
   core::FrameState* frame() { return context->appState()->frame(); }
   QPointF sceneCenter(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)); }
+  QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
+  void click(const QString& name) {
+    QQuickItem* target = item(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(target).toPoint());
+  }
+  // Popup contents leave the scene while their popup is closed.
+  bool shown(const QString& name) {
+    QQuickItem* found = item(name);
+    return found && found->isVisible();
+  }
+  QString focusName() { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
+  void activate() {
+    view->requestActivate();
+    ASSERT_TRUE(test::waitUntil([this] { return view->isActive(); }));
+  }
+  // The menu a title of the menu bar opens.
+  QObject* titleMenu(const QString& title) {
+    QQuickItem* button = item("menuButton:" + title);
+    return button ? button->property("popup").value<QObject*>() : nullptr;
+  }
+  bool menuOpen(const QString& title) {
+    QObject* menu = titleMenu(title);
+    return menu && menu->property("opened").toBool();
+  }
 
   host::HostState state;
   host::DeepLinkFacility deepLinks;
@@ -269,6 +295,96 @@ TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(undoButton).toPoint());
   EXPECT_EQ(undone, 1);
   EXPECT_EQ(toasts->count(), 1);
+}
+
+TEST_F(FrameTest, TitleBarMenusWorkFromTheKeyboard) {
+  open();
+  activate();
+  QSignalSpy forwarded(context, &WindowContext::appMenu);
+  item("toggleVariablesPanel")->forceActiveFocus();
+  ASSERT_EQ(focusName(), "toggleVariablesPanel");
+
+  // Opening gives the menu the keyboard with its first item current.
+  click("menuButton:View");
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("View"); }));
+  EXPECT_EQ(focusName(), "menuItem:toggle-fullscreen");
+  saveShot("frame-view-menu");
+  // Up and Down wrap and pass over separators.
+  const std::pair<Qt::Key, const char*> moves[] = {{Qt::Key_Up, "menuItem:toggle-sidebar"},
+                                                   {Qt::Key_Down, "menuItem:toggle-fullscreen"},
+                                                   {Qt::Key_Down, "menuItem:toggle-normal-screen"},
+                                                   {Qt::Key_Down, "menuItem:zoom-in"}};
+  for (const auto& [key, expected] : moves) {
+    QTest::keyClick(view, key);
+    EXPECT_EQ(focusName(), expected);
+  }
+
+  // The window's layout shortcuts still work while a menu is open.
+  QTest::keyClick(view, Qt::Key_Backslash, Qt::ControlModifier);
+  EXPECT_FALSE(frame()->sidebarOpen());
+
+  // Left and Right move between the menus of the bar, wrapping at its ends.
+  QTest::keyClick(view, Qt::Key_Right);
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("Help"); }));
+  EXPECT_FALSE(menuOpen("View"));
+  EXPECT_EQ(focusName(), "menuItem:about");
+  QTest::keyClick(view, Qt::Key_Right);
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("Files"); }));
+  EXPECT_EQ(focusName(), "menuItem:new-tab");
+  QTest::keyClick(view, Qt::Key_Left);
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("Help"); }));
+
+  // Escape closes and gives the keyboard back to where it was.
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([this] { return !menuOpen("Help"); }));
+  EXPECT_EQ(focusName(), "toggleVariablesPanel");
+
+  // Enter and Space choose the current item.
+  click("menuButton:Files");
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("Files"); }));
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([this] { return !menuOpen("Files"); }));
+  click("menuButton:Help");
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("Help"); }));
+  QTest::keyClick(view, Qt::Key_Space);
+  ASSERT_TRUE(test::waitUntil([this] { return !menuOpen("Help"); }));
+  ASSERT_EQ(forwarded.count(), 2);
+  EXPECT_EQ(forwarded.at(0).at(0).toString(), "new-tab");
+  EXPECT_EQ(forwarded.at(1).at(0).toString(), "about");
+}
+
+TEST_F(FrameTest, LayoutMenuWorksFromTheKeyboardAndKeepsTheShortcuts) {
+  open();
+  activate();
+  item("toggleVariablesPanel")->forceActiveFocus();
+  click("layoutOptions");
+  ASSERT_TRUE(test::waitUntil([this] { return focusName() == "layoutRow:left"; }));
+
+  const std::pair<Qt::Key, const char*> moves[] = {{Qt::Key_Up, "layoutRow:reset"},
+                                                   {Qt::Key_Down, "layoutRow:left"},
+                                                   {Qt::Key_Down, "layoutRow:right"},
+                                                   {Qt::Key_Down, "layoutRow:bottom"},
+                                                   {Qt::Key_Down, "layoutRow:swap"}};
+  for (const auto& [key, expected] : moves) {
+    QTest::keyClick(view, key);
+    EXPECT_EQ(focusName(), expected);
+  }
+  // Enter and Space choose the current row; this row keeps the menu open.
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(frame()->sidebarsSwapped());
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_FALSE(frame()->sidebarsSwapped());
+  EXPECT_EQ(focusName(), "layoutRow:swap");
+
+  // The layout shortcuts apply while the menu is open.
+  QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(frame()->sidebarsSwapped());
+  QTest::keyClick(view, Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_FALSE(frame()->statusBarOpen());
+
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(test::waitUntil([this] { return focusName() == "toggleVariablesPanel"; }));
+  EXPECT_TRUE(test::waitUntil([this] { return !shown("layoutRow:left"); }));
 }
 
 }  // namespace

@@ -1,104 +1,102 @@
-// The application menu drawn in the title bar: Files, Edit, View, Help from the host's menu model.
+// The application menu drawn in the title bar: Files, Edit, View, Help from the host's menu model,
+// with a desktop menu bar's behaviour (Left and Right move between the open menus, hovering
+// another title while one is open switches to it).
 import QtQuick
 import QtQuick.Controls.Basic
 import Vexlo
 
-Row {
+MenuBar {
     id: menuBar
     objectName: "appMenuBar"
     required property WindowContext windowContext
 
-    Repeater {
-        model: menuBar.windowContext.menus
+    spacing: 0
+    padding: 0
+    background: Item {}
 
-        delegate: Item {
-            id: menuButton
-            required property var modelData
-            objectName: "menuButton:" + modelData.title
-            property alias popup: popup
-            width: title.implicitWidth + 16
-            height: menuBar.height
-
+    delegate: MenuBarItem {
+        id: menuButton
+        objectName: "menuButton:" + text
+        // The menu this title opens.
+        readonly property Menu popup: menu
+        implicitWidth: title.implicitWidth + 16
+        implicitHeight: Theme.barHeight
+        padding: 0
+        contentItem: Text {
+            id: title
+            text: menuButton.text
+            color: Theme.textMuted
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Item {
             Rectangle {
                 anchors.fill: parent
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 radius: 4
-                color: popup.opened || area.containsMouse ? Theme.bgHover : "transparent"
+                color: menuButton.highlighted || menuButton.hovered || (menuButton.menu && menuButton.menu.opened)
+                       ? Theme.bgHover : "transparent"
             }
-            Text {
-                id: title
-                anchors.centerIn: parent
-                text: menuButton.modelData.title
-                color: Theme.textMuted
-                font.pixelSize: 12
-            }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: popup.opened ? popup.close() : popup.open()
-            }
-            Accessible.role: Accessible.MenuItem
-            Accessible.name: menuButton.modelData.title
+        }
+    }
 
-            Popup {
-                id: popup
-                objectName: "menu:" + menuButton.modelData.title
-                y: menuButton.height
-                padding: 4
-                background: Rectangle {
-                    color: Theme.bgElevated
-                    border.color: Theme.border
-                    radius: 6
-                }
-                contentItem: Column {
-                    Repeater {
-                        model: menuButton.modelData.items
-                        delegate: Loader {
-                            required property var modelData
-                            sourceComponent: modelData.separator ? separatorRow : itemRow
-                            property var entry: modelData
+    // The model can change (the update item is relabelled): menus follow it.
+    Instantiator {
+        model: menuBar.windowContext.menus
+        delegate: FrameMenu {
+            id: menu
+            required property var modelData
+            objectName: "menu:" + modelData.title
+            title: modelData.title
+            implicitWidth: 228
+
+            Repeater {
+                model: menu.modelData.items
+                // A separator is a row that can never be current or chosen.
+                delegate: MenuItem {
+                    id: entry
+                    required property var modelData
+                    readonly property bool separator: modelData.separator === true
+                    objectName: separator ? "menuSeparator" : "menuItem:" + modelData.id
+                    enabled: !separator
+                    text: separator ? "" : modelData.label
+                    implicitWidth: 220
+                    implicitHeight: separator ? 9 : 28
+                    padding: 0
+                    Accessible.role: separator ? Accessible.Separator : Accessible.MenuItem
+                    Accessible.name: text
+                    function choose() {
+                        menu.dismiss()
+                        menuBar.windowContext.chooseMenuItem(entry.modelData.id)
+                    }
+                    onTriggered: menuBar.windowContext.chooseMenuItem(entry.modelData.id)
+                    contentItem: Item {
+                        Text {
+                            visible: !entry.separator
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 10
+                            text: entry.text
+                            color: Theme.text
+                            font.pixelSize: 13
+                        }
+                        Rectangle {
+                            visible: entry.separator
+                            anchors.centerIn: parent
+                            width: parent.width - 8
+                            height: 1
+                            color: Theme.border
                         }
                     }
-                }
-            }
-
-            Component {
-                id: separatorRow
-                Rectangle { width: 220; height: 9; color: "transparent"
-                    Rectangle { anchors.centerIn: parent; width: parent.width - 8; height: 1; color: Theme.border } }
-            }
-            Component {
-                id: itemRow
-                Rectangle {
-                    objectName: "menuItem:" + parent.entry.id
-                    width: 220
-                    height: 28
-                    radius: 4
-                    color: itemArea.containsMouse ? Theme.bgHover : "transparent"
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: parent.entry.label
-                    Accessible.onPressAction: choose()
-                    function choose() {
-                        popup.close()
-                        menuBar.windowContext.chooseMenuItem(parent.entry.id)
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 10
-                        text: parent.parent.entry.label
-                        color: Theme.text
-                        font.pixelSize: 13
-                    }
-                    MouseArea {
-                        id: itemArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: parent.choose()
+                    background: Rectangle {
+                        radius: 4
+                        color: entry.highlighted ? Theme.bgHover : "transparent"
                     }
                 }
             }
         }
+        onObjectAdded: (index, object) => menuBar.insertMenu(index, object)
+        onObjectRemoved: (index, object) => menuBar.removeMenu(object)
     }
 }

@@ -1,15 +1,15 @@
-// The layout menu above "Layout options": ticked rows with their shortcut texts.
+// The layout menu above "Layout options": ticked rows with their shortcut texts. Most rows keep the
+// menu open so that several changes can be made in a row.
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Vexlo
 
-Popup {
+FrameMenu {
     id: menu
     objectName: "layoutMenu"
     required property FrameState frame
-    padding: 4
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
     implicitWidth: 340
 
     background: Rectangle {
@@ -18,87 +18,91 @@ Popup {
         radius: 8
     }
 
-    component Row_: Rectangle {
+    // Not a MenuItem: a menu closes whenever one of its MenuItems is chosen.
+    component Row_: T.AbstractButton {
         id: rowItem
         property string label: ""
         property string shortcut: ""
         property bool ticked: false
         signal activated()
-        Layout.fillWidth: true
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitWidth: 332
         implicitHeight: 30
-        radius: 5
-        color: rowArea.containsMouse ? Theme.bgHover : "transparent"
-        Accessible.role: Accessible.CheckBox
+        hoverEnabled: true
+        // The pointer makes the row under it the current one, as in a desktop menu.
+        onHoveredChanged: if (hovered) forceActiveFocus(Qt.MouseFocusReason)
+        onClicked: activated()
+        Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
+        Accessible.role: Accessible.MenuItem
         Accessible.name: label
+        Accessible.checkable: true
         Accessible.checked: ticked
         Accessible.onPressAction: rowItem.activated()
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 10
+        background: Rectangle {
+            radius: 5
+            color: rowItem.activeFocus ? Theme.bgHover : "transparent"
+        }
+        contentItem: RowLayout {
             spacing: 8
             Item {
+                Layout.leftMargin: 8
                 implicitWidth: 16
                 implicitHeight: 16
                 Glyph { anchors.centerIn: parent; name: "check"; color: Theme.accent; visible: rowItem.ticked }
             }
             Text { Layout.fillWidth: true; text: rowItem.label; color: Theme.text; font.pixelSize: 13 }
-            Text { text: rowItem.shortcut; color: Theme.textMuted; font.pixelSize: 12 }
-        }
-        MouseArea {
-            id: rowArea
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: rowItem.activated()
+            Text { Layout.rightMargin: 10; text: rowItem.shortcut; color: Theme.textMuted; font.pixelSize: 12 }
         }
     }
 
-    component Separator_: Rectangle {
-        Layout.fillWidth: true
-        Layout.topMargin: 4
-        Layout.bottomMargin: 4
-        implicitHeight: 1
-        color: Theme.border
+    component Separator_: MenuSeparator {
+        width: ListView.view ? ListView.view.width : implicitWidth
+        padding: 0
+        topPadding: 4
+        bottomPadding: 4
+        contentItem: Rectangle {
+            implicitWidth: 332
+            implicitHeight: 1
+            color: Theme.border
+        }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 0
-        Row_ {
-            objectName: "layoutRow:left"
-            label: "Left sidebar"
-            shortcut: ShortcutTexts.modifier + "\\"
-            ticked: menu.frame.sidebarOpen
-            onActivated: menu.frame.setSidebarOpen(!menu.frame.sidebarOpen)
-        }
-        Row_ {
-            objectName: "layoutRow:right"
-            label: "Right sidebar"
-            shortcut: ShortcutTexts.alternateModifier + "\\"
-            ticked: menu.frame.envEditorOpen
-            onActivated: { menu.close(); menu.frame.setEnvEditorOpen(!menu.frame.envEditorOpen) }
-        }
-        Row_ {
-            objectName: "layoutRow:bottom"
-            label: "Bottom bar"
-            shortcut: ShortcutTexts.controlModifier + "`"
-            ticked: menu.frame.statusBarOpen
-            onActivated: menu.frame.setStatusBarOpen(!menu.frame.statusBarOpen)
-        }
-        Separator_ {}
-        Row_ {
-            objectName: "layoutRow:swap"
-            label: "Swap left and right sidebar"
-            shortcut: ShortcutTexts.alternateModifier + "S"
-            ticked: menu.frame.sidebarsSwapped
-            onActivated: menu.frame.setSidebarsSwapped(!menu.frame.sidebarsSwapped)
-        }
-        Separator_ {}
-        Row_ {
-            objectName: "layoutRow:reset"
-            label: "Reset layout"
-            shortcut: ShortcutTexts.alternateModifier + "R"
-            ticked: false
-            onActivated: { menu.frame.resetLayout(); menu.close() }
-        }
+    Row_ {
+        objectName: "layoutRow:left"
+        label: "Left sidebar"
+        shortcut: ShortcutTexts.modifier + "\\"
+        ticked: menu.frame.sidebarOpen
+        onActivated: menu.frame.setSidebarOpen(!menu.frame.sidebarOpen)
+    }
+    Row_ {
+        objectName: "layoutRow:right"
+        label: "Right sidebar"
+        shortcut: ShortcutTexts.alternateModifier + "\\"
+        ticked: menu.frame.envEditorOpen
+        onActivated: { menu.close(); menu.frame.setEnvEditorOpen(!menu.frame.envEditorOpen) }
+    }
+    Row_ {
+        objectName: "layoutRow:bottom"
+        label: "Bottom bar"
+        shortcut: ShortcutTexts.controlModifier + "`"
+        ticked: menu.frame.statusBarOpen
+        onActivated: menu.frame.setStatusBarOpen(!menu.frame.statusBarOpen)
+    }
+    Separator_ {}
+    Row_ {
+        objectName: "layoutRow:swap"
+        label: "Swap left and right sidebar"
+        shortcut: ShortcutTexts.alternateModifier + "S"
+        ticked: menu.frame.sidebarsSwapped
+        onActivated: menu.frame.setSidebarsSwapped(!menu.frame.sidebarsSwapped)
+    }
+    Separator_ {}
+    Row_ {
+        objectName: "layoutRow:reset"
+        label: "Reset layout"
+        shortcut: ShortcutTexts.alternateModifier + "R"
+        ticked: false
+        onActivated: { menu.frame.resetLayout(); menu.close() }
     }
 }

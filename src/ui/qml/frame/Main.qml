@@ -1,6 +1,7 @@
 // Per-window root: theme, shared zoom, the frame, notifications and overlays; hydrates on mount.
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vexlo
 
 Item {
@@ -17,6 +18,15 @@ Item {
         target: Theme
         property: "name"
         value: root.frame.hydrated ? root.frame.theme : root.frame.themeFromPreferences()
+    }
+
+    // Menus and tooltips live in the window's overlay: the window context tells from it which
+    // items belong to a popup.
+    readonly property Item popupLayer: T.Overlay.overlay
+    Binding {
+        target: root.windowContext
+        property: "overlay"
+        value: root.popupLayer
     }
 
     // Rendering failures below the frame show the error screen instead of a broken window.
