@@ -14,13 +14,29 @@ WindowContext::WindowContext(QString label, WindowManager* manager, QObject* par
 void WindowContext::setZoom(double zoom) {
   if (qFuzzyCompare(zoom_, zoom)) return;
   zoom_ = zoom;
+  fitOverlay();
   Q_EMIT zoomChanged();
 }
 
 void WindowContext::setOverlay(QQuickItem* overlay) {
   if (overlay_ == overlay) return;
+  if (overlay_) disconnect(overlay_, nullptr, this, nullptr);
   overlay_ = overlay;
+  if (overlay_) {
+    overlay_->setTransformOrigin(QQuickItem::TopLeft);
+    // The overlay sizes itself to the window whenever the window's content item resizes; it is
+    // fitted to the zoom again after each such change.
+    connect(overlay_, &QQuickItem::widthChanged, this, &WindowContext::fitOverlay);
+    connect(overlay_, &QQuickItem::heightChanged, this, &WindowContext::fitOverlay);
+  }
+  fitOverlay();
   Q_EMIT overlayChanged();
+}
+
+void WindowContext::fitOverlay() {
+  if (!overlay_ || !window_ || !window_->contentItem()) return;
+  overlay_->setScale(zoom_);
+  overlay_->setSize(window_->contentItem()->size() / zoom_);
 }
 
 void WindowContext::followFocus() {

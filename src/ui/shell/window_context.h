@@ -31,7 +31,7 @@ class WindowContext : public QObject {
   Q_PROPERTY(QString version READ version CONSTANT)
   // The window's application state; a reload replaces it with a fresh one.
   Q_PROPERTY(vexlo::core::AppState* appState READ appState NOTIFY appStateChanged)
-  // The window's popup layer (Qt Quick Controls' overlay), given by the root view.
+  // The window's popup layer (Qt Quick Controls' overlay), given by the root view: it takes the zoom.
   Q_PROPERTY(QQuickItem* overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 
  public:
@@ -90,6 +90,10 @@ class WindowContext : public QObject {
   void overlayChanged();
 
  private:
+  // Popups live in the overlay, outside the zoomed content: the overlay gets the same zoom, laid
+  // out at (window size / zoom) like the content, so popups keep their size and their place
+  // beside the control that opened them.
+  void fitOverlay();
   // Qt hands focus to the window's content item when a popup closes; it goes back to the item
   // that had it before the popup opened.
   void followFocus();

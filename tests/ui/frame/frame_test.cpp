@@ -1,5 +1,6 @@
 // The frame with the real QML, offscreen: stored pane sizes and flags, swap order and drags,
-// shortcuts, the splitter's keys, theme repaint, the start-up failure strip and menus by keyboard.
+// shortcuts, the splitter's keys, theme repaint, the start-up failure strip, menus by keyboard and
+// popups at a zoom.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -385,6 +386,57 @@ TEST_F(FrameTest, LayoutMenuWorksFromTheKeyboardAndKeepsTheShortcuts) {
   QTest::keyClick(view, Qt::Key_Escape);
   ASSERT_TRUE(test::waitUntil([this] { return focusName() == "toggleVariablesPanel"; }));
   EXPECT_TRUE(test::waitUntil([this] { return !shown("layoutRow:left"); }));
+}
+
+TEST_F(FrameTest, PopupsScaleWithTheZoomAndStayBesideTheirControl) {
+  open();
+  struct Measure {
+    double itemHeight;      // a title-bar menu's item
+    double gapBelowTitle;   // from the title's bottom to the menu's first item
+    double rowHeight;       // a layout menu row
+    double gapAboveButton;  // from the layout menu's last row to the button's top
+    double rightOffset;     // from the layout menu's right edge to the button's right edge
+  };
+  auto measure = [this](double zoom) {
+    context->setZoom(zoom);
+    settle();
+    Measure m{};
+    click("menuButton:View");
+    EXPECT_TRUE(test::waitUntil([this] { return menuOpen("View"); }));
+    settle();
+    saveShot(QString("frame-view-menu-zoom-%1").arg(zoom));
+    const QRectF first = sceneRect(item("menuItem:toggle-fullscreen"));
+    m.itemHeight = first.height();
+    m.gapBelowTitle = first.top() - sceneRect(item("menuButton:View")).bottom();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([this] { return !menuOpen("View"); }));
+
+    click("layoutOptions");
+    EXPECT_TRUE(test::waitUntil([this] { return shown("layoutRow:reset"); }));
+    settle();
+    saveShot(QString("frame-layout-menu-zoom-%1").arg(zoom));
+    const QRectF reset = sceneRect(item("layoutRow:reset"));
+    const QRectF button = sceneRect(item("layoutOptions"));
+    m.rowHeight = reset.height();
+    m.gapAboveButton = button.top() - reset.bottom();
+    m.rightOffset = button.right() - reset.right();
+    QTest::keyClick(view, Qt::Key_Escape);
+    settle();
+    return m;
+  };
+  activate();
+  const Measure plain = measure(1.0);
+  EXPECT_GT(plain.gapAboveButton, 0);
+  // Below 100 % as well: Qt's own keep-inside-the-window rules would measure the zoomed overlay
+  // in window pixels and move or shrink the layout menu.
+  for (const double zoom : {1.3, 0.9, 0.5}) {
+    const Measure zoomed = measure(zoom);
+    EXPECT_NEAR(zoomed.itemHeight, plain.itemHeight * zoom, 1.0) << zoom;
+    EXPECT_NEAR(zoomed.gapBelowTitle, plain.gapBelowTitle * zoom, 1.0) << zoom;
+    EXPECT_NEAR(zoomed.rowHeight, plain.rowHeight * zoom, 1.0) << zoom;
+    EXPECT_NEAR(zoomed.gapAboveButton, plain.gapAboveButton * zoom, 1.0) << zoom;
+    EXPECT_NEAR(zoomed.rightOffset, plain.rightOffset * zoom, 1.0) << zoom;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,12 @@ import Vexlo
 Menu {
     id: menu
     padding: 4
+    // Qt keeps a popup inside the window by moving or shrinking it, measured in window pixels;
+    // in the zoomed overlay those are not the overlay's units. The frame's menus open where their
+    // control puts them and keep their size: no margins to push into, and an explicit size.
+    margins: -1
+    width: implicitWidth
+    height: implicitHeight
 
     // Escape is handled by the keys below instead of the close policy: while a popup that closes
     // on Escape is open, Qt Quick Controls blocks every shortcut of the window, and the layout

@@ -2,6 +2,7 @@
 // kept 8 px inside the window.
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vexlo
 
 ToolTip {
@@ -12,13 +13,21 @@ ToolTip {
     delay: 250
     visible: shown && text !== ""
     padding: 6
+    // Placed by the bindings below, not by Qt's keep-inside-the-window rules (they measure in
+    // window pixels, not in the zoomed overlay's units).
+    margins: -1
+    width: implicitWidth
+    height: implicitHeight
     font.pixelSize: 12
     y: above ? -implicitHeight - 8 : (target ? target.height + 8 : 0)
+    // Measured in the overlay, whose units are the zoomed frame's: its width is the window's
+    // width at the current zoom.
+    readonly property Item layer: T.Overlay.overlay
     x: {
-        if (!target || !target.Window.window) return 0
+        if (!target || !layer) return 0
         const centred = (target.width - implicitWidth) / 2
-        const left = target.mapToItem(null, centred, 0).x
-        const maxLeft = target.Window.window.width - implicitWidth - 8
+        const left = target.mapToItem(layer, centred, 0).x
+        const maxLeft = layer.width - implicitWidth - 8
         return centred + Math.max(8, Math.min(left, maxLeft)) - left
     }
     contentItem: Text {

@@ -20,8 +20,8 @@ Item {
         value: root.frame.hydrated ? root.frame.theme : root.frame.themeFromPreferences()
     }
 
-    // Menus and tooltips live in the window's overlay: the window context tells from it which
-    // items belong to a popup.
+    // Menus and tooltips live in the window's overlay, outside the zoomed content below: the
+    // window context gives the overlay the same zoom.
     readonly property Item popupLayer: T.Overlay.overlay
     Binding {
         target: root.windowContext
