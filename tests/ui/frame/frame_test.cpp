@@ -1,6 +1,6 @@
 // The frame with the real QML, offscreen: stored pane sizes and flags, swap order and drags,
-// shortcuts, the splitter's keys, theme repaint, the start-up failure strip, menus by keyboard and
-// popups at a zoom.
+// shortcuts, the splitter's keys, theme repaint, the start-up failure strip, menus by keyboard,
+// popups at a zoom and tooltips.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -437,6 +437,26 @@ TEST_F(FrameTest, PopupsScaleWithTheZoomAndStayBesideTheirControl) {
     EXPECT_NEAR(zoomed.gapAboveButton, plain.gapAboveButton * zoom, 1.0) << zoom;
     EXPECT_NEAR(zoomed.rightOffset, plain.rightOffset * zoom, 1.0) << zoom;
   }
+}
+
+TEST_F(FrameTest, TooltipClosesWhenItsButtonOpensAMenu) {
+  open();
+  activate();
+  QQuickItem* button = item("layoutOptions");
+  const QPoint centre = sceneCenter(button).toPoint();
+  QTest::mouseMove(view, centre - QPoint(3, 0));
+  QTest::mouseMove(view, centre);
+  auto tipShown = [this] { return shown("tipText:Layout options"); };
+  ASSERT_TRUE(test::waitUntil(tipShown));
+  QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+  ASSERT_TRUE(test::waitUntil([this] { return shown("layoutRow:left"); }));
+  EXPECT_TRUE(test::waitUntil([&] { return !tipShown(); }));
+  // Still over the button, the tooltip does not come back while the menu is open.
+  QTest::mouseMove(view, centre + QPoint(2, 0));
+  QTest::qWait(700);
+  settle();
+  saveShot("frame-layout-menu-hovered");
+  EXPECT_FALSE(tipShown());
 }
 
 }  // namespace

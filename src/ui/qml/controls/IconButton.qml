@@ -10,6 +10,8 @@ Rectangle {
     property bool checkable: false
     property bool checked: false
     property bool tipAbove: false
+    // True while a menu this button opened is shown: its tooltip would cover the menu.
+    property bool menuOpen: false
     signal clicked()
 
     implicitWidth: 28
@@ -42,6 +44,6 @@ Rectangle {
     Tip {
         text: button.tip
         above: button.tipAbove
-        shown: area.containsMouse || button.activeFocus
+        shown: (area.containsMouse || button.activeFocus) && !button.menuOpen
     }
 }

@@ -31,6 +31,7 @@ ToolTip {
         return centred + Math.max(8, Math.min(left, maxLeft)) - left
     }
     contentItem: Text {
+        objectName: "tipText:" + tip.text
         text: tip.text
         color: Theme.text
         font: tip.font

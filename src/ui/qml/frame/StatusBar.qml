@@ -47,6 +47,7 @@ Rectangle {
             tip: "Layout options"
             tipAbove: true
             checked: layoutMenu.opened
+            menuOpen: layoutMenu.visible
             onClicked: layoutMenu.opened ? layoutMenu.close() : layoutMenu.open()
 
             LayoutMenu {
