@@ -1,9 +1,12 @@
 // The frame with the real QML, offscreen: stored pane sizes and flags, swap order and drags,
 // shortcuts, the splitter's keys, theme repaint, the start-up failure strip, menus by keyboard,
-// popups at a zoom and tooltips.
+// popups at a zoom, tooltips and notifications.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleBridgePlugin>
 #include <QDir>
+#include <QtPlugin>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -19,6 +22,42 @@
 #include "shell/window_manager.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+
+// A bridge of the accessibility layer, as a platform's screen-reader bridge is one: it records the
+// name changes Qt sends. (Qt hands events to its update handlers only while a screen reader is
+// active, which never happens offscreen; bridges get them always.)
+namespace vexlo::ui::test_bridge {
+
+struct NameChange {
+  QAccessible::Role role;
+  std::string name;
+};
+
+inline std::vector<NameChange>& nameChanges() {
+  static std::vector<NameChange> changes;
+  return changes;
+}
+
+class RecordingBridge : public QAccessibleBridge {
+ public:
+  void setRootObject(QAccessibleInterface*) override {}
+  void notifyAccessibilityUpdate(QAccessibleEvent* event) override {
+    if (event->type() != QAccessible::NameChanged) return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (iface) nameChanges().push_back({iface->role(), iface->text(QAccessible::Name).toStdString()});
+  }
+};
+
+class RecordingBridgePlugin : public QAccessibleBridgePlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recording_bridge.json")
+ public:
+  QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
+};
+
+}  // namespace vexlo::ui::test_bridge
+
+Q_IMPORT_PLUGIN(RecordingBridgePlugin)
 
 namespace vexlo::ui {
 namespace {
@@ -459,5 +498,52 @@ TEST_F(FrameTest, TooltipClosesWhenItsButtonOpensAMenu) {
   EXPECT_FALSE(tipShown());
 }
 
+TEST_F(FrameTest, NotificationsEnterWithARiseAndFadeUnlessMotionIsReduced) {
+  open();
+  core::ToastList* toasts = context->appState()->toasts();
+  toasts->toast("info", "Copied");
+  // The card exists at once (the list made it) and starts transparent, then fades in.
+  QQuickItem* card = item("toast:info");
+  ASSERT_NE(card, nullptr);
+  EXPECT_LT(card->opacity(), 1.0);
+  EXPECT_TRUE(test::waitUntil([card] { return card->opacity() == 1.0; }));
+
+  toasts->setReducedMotion(true);
+  toasts->toast("success", "Saved");
+  QQuickItem* still = item("toast:success");
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->opacity(), 1.0);
+}
+
+TEST_F(FrameTest, NotificationsAreAnnouncedPolitelyToAssistiveTechnology) {
+  open();
+  std::vector<test_bridge::NameChange>& changes = test_bridge::nameChanges();
+  changes.clear();
+  core::ToastList* toasts = context->appState()->toasts();
+  toasts->toast("successBanner", "Workspace invitation accepted.");
+  toasts->toast("danger", "Network error");
+  toasts->toast("danger", "Network error");  // the same text again is announced again
+
+  std::vector<std::string> announced;
+  for (const test_bridge::NameChange& change : changes) {
+    // A status text (polite), never an alert (which interrupts).
+    EXPECT_NE(change.role, QAccessible::AlertMessage) << change.name;
+    if (change.role == QAccessible::StatusBar && !change.name.empty()) announced.push_back(change.name);
+  }
+  EXPECT_EQ(announced,
+            (std::vector<std::string>{"Success: Workspace invitation accepted.", "Network error", "Network error"}));
+
+  settle();
+  for (const char* name : {"toast:successBanner", "toast:danger"}) {
+    QQuickItem* card = item(name);
+    ASSERT_NE(card, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_NE(iface->role(), QAccessible::AlertMessage) << name;
+  }
+}
+
 }  // namespace
 }  // namespace vexlo::ui
+
+#include "frame_test.moc"

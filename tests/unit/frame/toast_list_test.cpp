@@ -77,7 +77,9 @@ TEST(ToastList, UndoRunsOnceAndOnlyWhileShown) {
   EXPECT_EQ(undone, 1);
 }
 
-TEST(ToastList, EveryNotificationIsAnnounced) {
+// The text of each announcement; that it reaches assistive technology (the notification host's
+// status text) is checked with the real view in tests/ui/frame.
+TEST(ToastList, EveryNotificationIsAnnouncedWithItsBannerTitle) {
   ToastList list;
   QSignalSpy announced(&list, &ToastList::announced);
   list.toast("successBanner", "Workspace invitation accepted.");

@@ -27,12 +27,17 @@ Rectangle {
     border.color: kind === "danger" ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.6) : Theme.border
     enabled: !leaving
 
-    // Enter and leave with a short rise and fade.
-    opacity: leaving ? 0 : 1
-    transform: Translate { y: card.leaving ? 6 : 0; Behavior on y { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } } }
+    // Enter and leave with a short rise and fade. A card is created already showing; `entered`
+    // turns true once it exists, so that the change animates.
+    property bool entered: false
+    Component.onCompleted: entered = true
+    readonly property bool showing: entered && !leaving
+    opacity: showing ? 1 : 0
+    transform: Translate { y: card.showing ? 0 : 6; Behavior on y { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } } }
     Behavior on opacity { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } }
 
-    Accessible.role: Accessible.AlertMessage
+    // Not an alert: the host announces every notification politely through its status text.
+    Accessible.role: Accessible.Pane
     Accessible.name: banner ? title + ": " + message : message
 
     RowLayout {
