@@ -140,24 +140,21 @@ TEST_F(WindowManagerTest, ForwardedItemsReachEveryWindowAndHostItemsDoNot) {
 
 TEST_F(WindowManagerTest, ChoosingAnItemInTheDrawnMenuRunsIt) {
   WindowContext* main = openMain();
+  QQuickView* view = manager.view("main");
+  focus("main");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
   QSignalSpy spy(main, &WindowContext::appMenu);
-  QQuickItem* root = manager.view("main")->rootObject();
-  // Every menu item of the model is drawn; pick "About Vexlo" and press it as a user would.
-  QObject* about = nullptr;
-  for (const char* title : {"Files", "Edit", "View", "Help"}) {
-    QQuickItem* button = findItem(root, QStringLiteral("menuButton:") + QLatin1String(title));
-    ASSERT_NE(button, nullptr) << title;
-    QObject* menu = button->property("popup").value<QObject*>();
-    QMetaObject::invokeMethod(menu, "open");
-    QCoreApplication::processEvents();
-    if (QQuickItem* found = findItem(menu->property("contentItem").value<QQuickItem*>(), "menuItem:about")) {
-      about = found;
-    }
-    if (!about) QMetaObject::invokeMethod(menu, "close");
-  }
-  ASSERT_NE(about, nullptr);
-  ASSERT_TRUE(QMetaObject::invokeMethod(about, "choose"));
-  ASSERT_EQ(spy.count(), 1);
+  // Help → About Vexlo, clicked as a user would.
+  QQuickItem* help = findControl(view->contentItem(), "Help");
+  ASSERT_NE(help, nullptr);
+  click(view, help);
+  QQuickItem* about = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    about = findControl(view->contentItem(), "menuItem:about");
+    return about && about->isVisible() && about->width() > 0;
+  }));
+  click(view, about);
+  ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
   EXPECT_EQ(spy.at(0).at(0).toString(), "about");
 }
 
@@ -297,7 +294,9 @@ TEST_F(WindowManagerTest, ANewWindowAfterAStartUpInvitationOpensInFrontWithTheFo
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mainView));
 
   // Files → New Vexlo Window, clicked.
-  click(mainView, findControl(mainView->contentItem(), "Files"));
+  QQuickItem* files = findControl(mainView->contentItem(), "Files");
+  ASSERT_NE(files, nullptr);
+  click(mainView, files);
   QQuickItem* item = nullptr;
   ASSERT_TRUE(test::waitUntil([&] {
     item = findControl(mainView->contentItem(), "New Vexlo Window");

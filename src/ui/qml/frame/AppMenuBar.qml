@@ -17,6 +17,7 @@ MenuBar {
     delegate: MenuBarItem {
         id: menuButton
         objectName: "menuButton:" + text
+        Accessible.name: text
         // The menu this title opens.
         readonly property Menu popup: menu
         implicitWidth: title.implicitWidth + 16
@@ -67,10 +68,6 @@ MenuBar {
                     padding: 0
                     Accessible.role: separator ? Accessible.Separator : Accessible.MenuItem
                     Accessible.name: text
-                    function choose() {
-                        menu.dismiss()
-                        menuBar.windowContext.chooseMenuItem(entry.modelData.id)
-                    }
                     onTriggered: menuBar.windowContext.chooseMenuItem(entry.modelData.id)
                     contentItem: Item {
                         Text {
