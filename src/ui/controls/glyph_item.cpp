@@ -1,0 +1,166 @@
+// The glyph paths on a 16 × 16 grid and their painting.
+#include "controls/glyph_item.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <cmath>
+
+namespace vexlo::ui {
+namespace {
+
+constexpr qreal kGrid = 16.0;
+constexpr qreal kStrokeWidth = 1.4;
+// Texture pixels per device pixel: at twice the resolution, the scene graph's linear filter
+// averages whole 2 × 2 blocks at 100 % and stays sharp up to a 200 % zoom.
+constexpr qreal kOversample = 2.0;
+
+void line(QPainterPath& path, qreal x1, qreal y1, qreal x2, qreal y2) {
+  path.moveTo(x1, y1);
+  path.lineTo(x2, y2);
+}
+
+void frameRect(QPainterPath& path) {
+  path.moveTo(2.5, 3.5);
+  path.lineTo(13.5, 3.5);
+  path.lineTo(13.5, 12.5);
+  path.lineTo(2.5, 12.5);
+  path.closeSubpath();
+}
+
+// One curly brace; `side` is 1 for the left one and -1 for the right one (mirrored about x = 8).
+void brace(QPainterPath& path, qreal side) {
+  auto x = [side](qreal left) { return side > 0 ? left : kGrid - left; };
+  path.moveTo(x(5), 3);
+  path.quadTo(x(3), 3, x(3), 5);
+  path.lineTo(x(3), 7);
+  path.quadTo(x(3), 8, x(2), 8);
+  path.quadTo(x(3), 8, x(3), 9);
+  path.lineTo(x(3), 11);
+  path.quadTo(x(3), 13, x(5), 13);
+}
+
+QHash<QString, QPainterPath> makePaths() {
+  QHash<QString, QPainterPath> paths;
+  QPainterPath p;
+
+  line(p, 4, 4, 12, 12);
+  line(p, 12, 4, 4, 12);
+  paths.insert(QStringLiteral("close"), p);
+
+  p = {};
+  frameRect(p);
+  line(p, 6.5, 3.5, 6.5, 12.5);
+  paths.insert(QStringLiteral("sidebar"), p);
+
+  p = {};
+  frameRect(p);
+  line(p, 2.5, 9.5, 13.5, 9.5);
+  paths.insert(QStringLiteral("layout"), p);
+
+  p = {};
+  brace(p, 1);
+  brace(p, -1);
+  paths.insert(QStringLiteral("variables"), p);
+
+  p = {};
+  p.addEllipse(QPointF(8, 8), 3, 3);
+  line(p, 8, 1, 8, 2.5);
+  line(p, 8, 13.5, 8, 15);
+  line(p, 1, 8, 2.5, 8);
+  line(p, 13.5, 8, 15, 8);
+  line(p, 3, 3, 4, 4);
+  line(p, 12, 12, 13, 13);
+  line(p, 3, 13, 4, 12);
+  line(p, 12, 4, 13, 3);
+  paths.insert(QStringLiteral("sun"), p);
+
+  // A crescent: the outer arc (radius 5.5) from (12.5, 10) clockwise round to (6, 3.5), then the
+  // inner arc back, a half circle over the chord between the two tips.
+  p = {};
+  const QPointF outerCentre(7.1136, 8.8864);
+  const qreal outerRadius = 5.5;
+  const QPointF innerCentre(9.25, 6.75);
+  const qreal innerRadius = std::hypot(12.5 - 9.25, 10 - 6.75);
+  p.moveTo(12.5, 10);
+  p.arcTo(QRectF(outerCentre.x() - outerRadius, outerCentre.y() - outerRadius, 2 * outerRadius, 2 * outerRadius),
+          -11.69, -246.62);
+  p.arcTo(QRectF(innerCentre.x() - innerRadius, innerCentre.y() - innerRadius, 2 * innerRadius, 2 * innerRadius),
+          135, 180);
+  p.closeSubpath();
+  paths.insert(QStringLiteral("moon"), p);
+
+  p = {};
+  p.moveTo(3, 8.5);
+  p.lineTo(6.5, 12);
+  p.lineTo(13, 4.5);
+  paths.insert(QStringLiteral("check"), p);
+
+  p = {};
+  p.addEllipse(QPointF(8, 8), 6.5, 6.5);
+  line(p, 8, 7, 8, 11.5);
+  line(p, 8, 4.6, 8, 4.9);
+  paths.insert(QStringLiteral("info"), p);
+  return paths;
+}
+
+const QHash<QString, QPainterPath>& glyphPaths() {
+  static const QHash<QString, QPainterPath> paths = makePaths();
+  return paths;
+}
+
+}  // namespace
+
+GlyphItem::GlyphItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+  setImplicitSize(kGrid, kGrid);
+}
+
+void GlyphItem::setName(const QString& name) {
+  if (name_ == name) return;
+  name_ = name;
+  update();
+  Q_EMIT nameChanged();
+}
+
+void GlyphItem::setColor(const QColor& color) {
+  if (color_ == color) return;
+  color_ = color;
+  update();
+  Q_EMIT colorChanged();
+}
+
+QStringList GlyphItem::knownNames() { return glyphPaths().keys(); }
+
+void GlyphItem::paint(QPainter* painter) {
+  const auto it = glyphPaths().constFind(name_);
+  if (it == glyphPaths().constEnd() || width() <= 0 || height() <= 0) return;
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->scale(width() / kGrid, height() / kGrid);
+  QPen pen(color_, kStrokeWidth);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPath(*it);
+}
+
+void GlyphItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) fitTexture();
+}
+
+void GlyphItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickPaintedItem::itemChange(change, value);
+  if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) fitTexture();
+}
+
+void GlyphItem::fitTexture() {
+  const qreal ratio = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * kOversample;
+  setTextureSize(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))));
+  update();
+}
+
+}  // namespace vexlo::ui
