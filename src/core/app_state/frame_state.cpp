@@ -18,9 +18,10 @@ FrameState::FrameState(LocalStorage& storage, bool systemPrefersLight, QObject* 
       sidebarOpen_(flagOpenUnlessZero(storage.getItem(pref_keys::kSidebarOpen))),
       statusBarOpen_(flagOpenUnlessZero(storage.getItem(pref_keys::kStatusBarOpen))),
       sidebarsSwapped_(flagOnlyIfOne(storage.getItem(pref_keys::kSidebarsSwapped))) {
-  connect(&ThemeBroadcast::instance(), &ThemeBroadcast::themeToggled, this, [this](const QString& theme) {
-    if (hydrated_) setTheme(theme);
-  });
+  // Also while this window is still loading: its hydration may already have read the old theme,
+  // and would otherwise put the shared palette back to it once loaded.
+  connect(&ThemeBroadcast::instance(), &ThemeBroadcast::themeToggled, this,
+          [this](const QString& theme) { setTheme(theme); });
 }
 
 QString FrameState::themeFromPreferences() const {

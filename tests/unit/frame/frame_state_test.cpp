@@ -44,6 +44,21 @@ TEST_F(FrameStateTest, ThemeComesFromTheStoredKeyElseTheSystem) {
   EXPECT_EQ(storage.getItem(pref_keys::kTheme), std::optional<QString>("dark"));
 }
 
+// A window still loading when another window toggles the theme shows the new theme once it has
+// loaded, rather than putting the shared palette back to the old one.
+TEST_F(FrameStateTest, AToggleInAnotherWindowReachesAWindowStillLoading) {
+  storage.setItem(pref_keys::kTheme, "dark");
+  FrameState loaded(storage, false);
+  loaded.setTheme(loaded.themeFromPreferences());
+  loaded.finishHydration(QString());
+  FrameState loading(storage, false);
+  loading.setTheme(loading.themeFromPreferences());  // the first step of its hydration
+  loaded.toggleTheme();
+  loading.finishHydration(QString());
+  EXPECT_EQ(loaded.theme(), "light");
+  EXPECT_EQ(loading.theme(), "light");
+}
+
 TEST_F(FrameStateTest, ToggleRightSidebar) {
   FrameState frame(storage, false);
   frame.toggleRightSidebar();  // without a tab: flips
