@@ -282,9 +282,6 @@ Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::ui
   const std::uint64_t start = std::min(byteOffset, size);
   const std::uint64_t length = std::min(size - start, byteLength);
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (::lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0) {
-    return fail("Failed to seek response spill: " + systemErrorText(errno));
-  }
   if (Result<void> read = readExactly(fd, bytes.data(), bytes.size(), static_cast<off_t>(start)); !read) {
     return fail("Failed to read response spill range: " + read.error());
   }
