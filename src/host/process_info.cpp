@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #include <QString>
@@ -29,9 +30,8 @@ Result<std::string> runningExecutablePath() {
 
 void registerProcessInfoCommands(Bridge& bridge) {
   bridge.add("executable_path", {}, [](const Json&, const CommandContext&) -> CommandResult {
-    Result<std::string> path = runningExecutablePath();
-    if (!path) return fail(path.error());
-    return Json(*path);
+    VEXLO_TRY_ASSIGN(std::string path, runningExecutablePath());
+    return Json(std::move(path));
   });
 }
 

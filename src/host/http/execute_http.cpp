@@ -82,7 +82,7 @@ Result<Json> HttpExecution::run(const HttpRequestPayload& payload) {
 
 Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
                          HttpCancelRegistry& registry) {
-  if (Result<void> checked = checkRequestId(requestId); !checked) return fail(checked.error());
+  VEXLO_TRY(checkRequestId(requestId));
   HttpExecution execution(registry, requestId);
   return execution.run(payload);
 }
@@ -94,7 +94,7 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   Result<PreparedRequest> prepared = prepareRequest(payload, *token);
   // A cancel during preparation (reading a large file part) wins over what the reading answered.
   if (token->triggered()) return fail(kRequestCancelled);
-  if (!prepared) return fail(prepared.error());
+  if (!prepared) return prepared.failure();
 
   // A total limit of 0 counts as 1 ms; very large limits are capped far beyond any real use.
   const std::uint64_t totalMs = std::clamp<std::uint64_t>(payload.timeoutMs, 1, std::uint64_t{1} << 40);
@@ -151,7 +151,7 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
 }
 
 Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry) {
-  if (Result<void> checked = checkRequestId(requestId); !checked) return fail(checked.error());
+  VEXLO_TRY(checkRequestId(requestId));
   if (CancelTokenPtr token = registry.take(requestId)) token->trigger();
   return {};
 }

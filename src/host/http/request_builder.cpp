@@ -189,9 +189,7 @@ Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const 
       request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
   } else if (payload.bodyMode == "form-data") {
-    if (Result<void> built = buildMultipart(payload.formData.value_or(std::vector<FormPart>{}), cancel, request); !built) {
-      return fail(built.error());
-    }
+    VEXLO_TRY(buildMultipart(payload.formData.value_or(std::vector<FormPart>{}), cancel, request));
   }
 
   if (!hasHeader(request.headers, "User-Agent")) request.headers.emplace_back("User-Agent", kDefaultUserAgent);

@@ -214,18 +214,16 @@ Result<SpillFileHandle> createSpillFile() {
   if (baseFd < 0) return fail("Failed to create response spill directory: " + systemErrorText(errno));
   FdGuard baseGuard{baseFd};
   // The two levels of our own are private to the user: bodies may carry secrets.
-  Result<int> appFd = openPrivateDirectory(baseFd, appDirectory.filename().c_str(), appDirectory.string());
-  if (!appFd) return fail(appFd.error());
-  FdGuard appGuard{*appFd};
-  Result<int> spillFd = openPrivateDirectory(*appFd, directory.filename().c_str(), directory.string());
-  if (!spillFd) return fail(spillFd.error());
-  FdGuard spillGuard{*spillFd};
+  VEXLO_TRY_ASSIGN(const int appFd, openPrivateDirectory(baseFd, appDirectory.filename().c_str(), appDirectory.string()));
+  FdGuard appGuard{appFd};
+  VEXLO_TRY_ASSIGN(const int spillFd, openPrivateDirectory(appFd, directory.filename().c_str(), directory.string()));
+  FdGuard spillGuard{spillFd};
 
   // Two spills in the same nanosecond must not share a file.
   std::int64_t stamp = nanosecondsSinceEpoch();
   for (int attempt = 0; attempt < 1000; ++attempt, ++stamp) {
     const std::string name = "resp-" + std::to_string(stamp) + ".bin";
-    const int fd = ::openat(*spillFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::openat(spillFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return SpillFileHandle{fd, (directory / name).string()};
     if (errno != EEXIST) return fail("Failed to write response spill: " + systemErrorText(errno));
   }
@@ -261,18 +259,16 @@ Result<std::string> validateSpillPath(const std::string& spillPath) {
 }
 
 Result<EncodedBody> readResponseSpill(const std::string& spillPath, const std::string& contentType) {
-  Result<std::string> path = validateSpillPath(spillPath);
-  if (!path) return fail(path.error());
-  Result<std::string> bytes = readWholeFile(*path);
+  VEXLO_TRY_ASSIGN(const std::string path, validateSpillPath(spillPath));
+  Result<std::string> bytes = readWholeFile(path);
   if (!bytes) return fail("Failed to read response spill: " + bytes.error());
   return decideBodyEncoding(*bytes, contentType);
 }
 
 Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::uint64_t byteOffset,
                                            std::uint64_t byteLength, const std::string& contentType) {
-  Result<std::string> path = validateSpillPath(spillPath);
-  if (!path) return fail(path.error());
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  VEXLO_TRY_ASSIGN(const std::string path, validateSpillPath(spillPath));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return fail("Failed to open response spill: " + systemErrorText(errno));
   FdGuard guard{fd};
   struct stat info {};
@@ -289,11 +285,10 @@ Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::ui
 }
 
 Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::string& destPath) {
-  Result<std::string> path = validateSpillPath(spillPath);
-  if (!path) return fail(path.error());
+  VEXLO_TRY_ASSIGN(const std::string path, validateSpillPath(spillPath));
   // Copied in chunks so that saving a very large body does not need its size in memory; the
   // spill is opened before the destination is touched.
-  const int source = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int source = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (source < 0) return fail("Failed to read response spill: " + systemErrorText(errno));
   FdGuard sourceGuard{source};
   struct stat sourceInfo {};
@@ -322,9 +317,8 @@ Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::s
 }
 
 Result<void> deleteResponseSpill(const std::string& spillPath) {
-  Result<std::string> path = validateSpillPath(spillPath);
-  if (!path) return fail(path.error());
-  if (::unlink(path->c_str()) != 0) return fail("Failed to delete response spill: " + systemErrorText(errno));
+  VEXLO_TRY_ASSIGN(const std::string path, validateSpillPath(spillPath));
+  if (::unlink(path.c_str()) != 0) return fail("Failed to delete response spill: " + systemErrorText(errno));
   return {};
 }
 
