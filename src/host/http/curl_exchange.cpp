@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 #include "host/http/curl_options.h"
 
@@ -12,9 +13,12 @@ namespace vexlo::host::http {
 
 namespace {
 
-void ensureCurlInitialised() {
+// libcurl's process-wide set-up, once; its answer is kept for every later session.
+CURLcode ensureCurlInitialised() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static CURLcode initialised = CURLE_OK;
+  std::call_once(once, [] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return initialised;
 }
 
 // What the receiving callbacks learn during one hop.
@@ -58,22 +62,42 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-// How the multi loop ended: at a cancel, or with libcurl's result for the transfer.
+// How the multi loop ended: at a cancel, with libcurl's result for the transfer, or at a call
+// of the multi interface that failed (`failure` names it, with libcurl's reason).
 struct TransferEnd {
   bool cancelled = false;
   CURLcode result = CURLE_OK;
+  std::string failure;
 };
+
+std::string multiFailure(const char* call, CURLMcode code) {
+  return std::string(call) + " failed: " + curl_multi_strerror(code);
+}
+
+HopOutcome sendingFailed(const PreparedRequest& request, const std::string& detail) {
+  HopOutcome outcome;
+  outcome.kind = HopOutcome::Kind::Failed;
+  outcome.error = "error sending request for url (" + request.url.href() + "): " + detail;
+  return outcome;
+}
 
 // Runs the transfer until it ends or the token is triggered; the token's waker interrupts the
 // poll, so a cancel is seen at once even while nothing arrives.
 TransferEnd drive(CURLM* multi, CURL* easy, const CancelToken& token) {
   TransferEnd end;
-  curl_multi_add_handle(multi, easy);
+  if (const CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
+    end.failure = multiFailure("curl_multi_add_handle", added);
+    return end;
+  }
   while (true) {
     int running = 0;
-    curl_multi_perform(multi, &running);
+    const CURLMcode performed = curl_multi_perform(multi, &running);
     if (token.triggered()) {
       end.cancelled = true;
+      break;
+    }
+    if (performed != CURLM_OK) {
+      end.failure = multiFailure("curl_multi_perform", performed);
       break;
     }
     if (running == 0) {
@@ -83,10 +107,14 @@ TransferEnd drive(CURLM* multi, CURL* easy, const CancelToken& token) {
       }
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, 1000, nullptr); polled != CURLM_OK) {
+      end.failure = multiFailure("curl_multi_poll", polled);
+      break;
+    }
   }
-  // Removing the handle drops its connection: nothing of a cancelled transfer is read on.
-  curl_multi_remove_handle(multi, easy);
+  // Removing the handle drops its connection: nothing of a cancelled transfer is read on. A
+  // failure here leaves nothing to undo, since the easy handle is cleaned up right after.
+  (void)curl_multi_remove_handle(multi, easy);
   return end;
 }
 
@@ -107,11 +135,12 @@ HopOutcome classify(const PreparedRequest& request, const TransferEnd& end, HopS
   } else if (state.sinkFailed) {
     outcome.kind = HopOutcome::Kind::Failed;
     outcome.error = state.sink->error();
-  } else if (end.result == CURLE_OK) {
+  } else if (end.result == CURLE_OK && end.failure.empty()) {
     outcome.kind = HopOutcome::Kind::Completed;
   } else {
-    const std::string detail =
-        state.errorBuffer[0] ? std::string(state.errorBuffer) : std::string(curl_easy_strerror(end.result));
+    const std::string detail = !end.failure.empty() ? end.failure
+                               : state.errorBuffer[0] ? std::string(state.errorBuffer)
+                                                      : std::string(curl_easy_strerror(end.result));
     const char* kind = outcome.head.complete() ? "request or response body error" : "error sending request";
     outcome.kind = HopOutcome::Kind::Failed;
     outcome.error = std::string(kind) + " for url (" + request.url.href() + "): " + detail;
@@ -126,15 +155,24 @@ bool isFollowedRedirectStatus(long status) {
 }
 
 ExchangeSession::ExchangeSession(CancelTokenPtr token) : token_(std::move(token)) {
-  ensureCurlInitialised();
+  if (const CURLcode initialised = ensureCurlInitialised(); initialised != CURLE_OK) {
+    startFailure_ = std::string("libcurl could not be initialised: ") + curl_easy_strerror(initialised);
+    return;
+  }
   multi_ = curl_multi_init();
+  if (!multi_) {
+    startFailure_ = "libcurl could not create a multi handle";
+    return;
+  }
   CURLM* multi = multi_;
-  token_->setWaker([multi] { curl_multi_wakeup(multi); });
+  // A wake-up that fails only delays the cancel until the loop's next poll ends (within a second).
+  token_->setWaker([multi] { (void)curl_multi_wakeup(multi); });
 }
 
 ExchangeSession::~ExchangeSession() {
   token_->clearWaker();
-  curl_multi_cleanup(multi_);
+  // Every easy handle has been removed, so cleaning up cannot fail in a way that matters here.
+  if (multi_) (void)curl_multi_cleanup(multi_);
 }
 
 HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOptions& options, BodySink& sink) {
@@ -142,8 +180,10 @@ HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOpti
   state.sink = &sink;
   state.url = &request.url;
   state.followRedirects = options.followRedirects;
-  const ConfiguredHop hop = configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
-  const TransferEnd end = drive(multi_, hop.easy.get(), *token_);
+  if (!startFailure_.empty()) return sendingFailed(request, startFailure_);
+  const Result<ConfiguredHop> hop = configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
+  if (!hop) return sendingFailed(request, hop.error());
+  const TransferEnd end = drive(multi_, hop->easy.get(), *token_);
   return classify(request, end, state);
 }
 

@@ -43,6 +43,7 @@ class ExchangeSession {
  private:
   CancelTokenPtr token_;
   CURLM* multi_ = nullptr;
+  std::string startFailure_;  // why libcurl is unusable for this session; every hop fails with it
 };
 
 // Redirect statuses that are followed when a Location is present.

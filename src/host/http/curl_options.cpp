@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "core/text/ascii.h"
 #include "host/http/ca_store.h"
@@ -26,71 +27,96 @@ bool hasHeader(const std::vector<HeaderPair>& headers, const char* name) {
   return false;
 }
 
-CurlHeaderList buildHeaderList(const PreparedRequest& request, bool sendsBody) {
-  curl_slist* list = nullptr;
+// A refused option would leave a request that silently does something else (a custom method
+// refused is a GET): the option's name and libcurl's reason, to fail the hop with.
+Result<void> checkOption(CURLoption option, CURLcode code) {
+  if (code == CURLE_OK) return {};
+  const curl_easyoption* known = curl_easy_option_by_id(option);
+  const std::string name = known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
+  return fail("libcurl refused " + name + ": " + curl_easy_strerror(code));
+}
+
+template <class Value>
+Result<void> setOption(CURL* easy, CURLoption option, Value value) {
+  return checkOption(option, curl_easy_setopt(easy, option, value));
+}
+
+Result<void> appendLine(CurlHeaderList& list, const std::string& line) {
+  curl_slist* previous = list.release();
+  curl_slist* longer = curl_slist_append(previous, line.c_str());
+  // A failed append leaves the list as it was, still ours to free.
+  list.reset(longer ? longer : previous);
+  if (!longer) return fail("libcurl could not add a line to the header list");
+  return {};
+}
+
+Result<CurlHeaderList> buildHeaderList(const PreparedRequest& request, bool sendsBody) {
+  CurlHeaderList list;
   for (const auto& [name, value] : request.headers) {
     bool blankValue = true;
     for (char c : value) blankValue = blankValue && (c == ' ' || c == '\t');
     // "Name;" is libcurl's way of sending a header with an empty value.
-    const std::string line = blankValue ? name + ";" : name + ": " + value;
-    list = curl_slist_append(list, line.c_str());
+    VEXLO_TRY(appendLine(list, blankValue ? name + ";" : name + ": " + value));
   }
   // libcurl would otherwise add headers of its own: "Expect: 100-continue" for larger bodies
   // and a form Content-Type for any body.
-  if (!hasHeader(request.headers, "Expect")) list = curl_slist_append(list, "Expect:");
-  if (sendsBody && !hasHeader(request.headers, "Content-Type")) list = curl_slist_append(list, "Content-Type:");
-  return CurlHeaderList(list);
+  if (!hasHeader(request.headers, "Expect")) VEXLO_TRY(appendLine(list, "Expect:"));
+  if (sendsBody && !hasHeader(request.headers, "Content-Type")) VEXLO_TRY(appendLine(list, "Content-Type:"));
+  return list;
 }
 
 }  // namespace
 
-ConfiguredHop configureHop(const PreparedRequest& request, const HopOptions& options, const HopReceivers& receivers) {
-  CURL* easy = curl_easy_init();
+Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
+                                   const HopReceivers& receivers) {
   const std::string url = request.url.serialize(true);
   const bool isHead = request.method == "HEAD";
   // An empty body on GET is no body at all (no "Content-Length: 0" on a GET).
   const bool sendsBody = request.hasBody && !isHead && !(request.body.empty() && request.method == "GET");
-  ConfiguredHop hop{buildHeaderList(request, sendsBody), CurlEasy(easy)};
+  VEXLO_TRY_ASSIGN(CurlHeaderList headers, buildHeaderList(request, sendsBody));
+  ConfiguredHop hop{std::move(headers), CurlEasy(curl_easy_init())};
+  if (!hop.easy) return fail("libcurl could not create a transfer handle");
+  CURL* easy = hop.easy.get();
+  const auto timeoutMs = static_cast<long>(std::min<std::uint64_t>(std::max<std::uint64_t>(options.timeoutMs, 1), LONG_MAX));
 
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);  // the URL is already normalised
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  VEXLO_TRY(setOption(easy, CURLOPT_URL, url.c_str()));
+  VEXLO_TRY(setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+  VEXLO_TRY(setOption(easy, CURLOPT_PATH_AS_IS, 1L));  // the URL is already normalised
+  VEXLO_TRY(setOption(easy, CURLOPT_NOSIGNAL, 1L));
   // A cancel during a slow name lookup must not wait for the resolver thread to finish.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, receivers.errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(std::min<std::uint64_t>(std::max<std::uint64_t>(options.timeoutMs, 1), LONG_MAX)));
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, hop.headers.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receivers.onHeaderLine);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, receivers.state);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receivers.onBodyData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, receivers.state);
+  VEXLO_TRY(setOption(easy, CURLOPT_QUICK_EXIT, 1L));
+  VEXLO_TRY(setOption(easy, CURLOPT_ERRORBUFFER, receivers.errorBuffer));
+  VEXLO_TRY(setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS)));
+  VEXLO_TRY(setOption(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));
+  VEXLO_TRY(setOption(easy, CURLOPT_TIMEOUT_MS, timeoutMs));
+  VEXLO_TRY(setOption(easy, CURLOPT_BUFFERSIZE, 256L * 1024L));
+  VEXLO_TRY(setOption(easy, CURLOPT_HTTPHEADER, hop.headers.get()));
+  VEXLO_TRY(setOption(easy, CURLOPT_HEADERFUNCTION, receivers.onHeaderLine));
+  VEXLO_TRY(setOption(easy, CURLOPT_HEADERDATA, receivers.state));
+  VEXLO_TRY(setOption(easy, CURLOPT_WRITEFUNCTION, receivers.onBodyData));
+  VEXLO_TRY(setOption(easy, CURLOPT_WRITEDATA, receivers.state));
   // The built-in roots only: libcurl must not read the system bundle for each handshake.
-  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  VEXLO_TRY(setOption(easy, CURLOPT_CAINFO, nullptr));
+  VEXLO_TRY(setOption(easy, CURLOPT_CAPATH, nullptr));
   if (options.verifyTls) {
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, installRootStore);
+    VEXLO_TRY(setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    VEXLO_TRY(setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    VEXLO_TRY(setOption(easy, CURLOPT_SSL_CTX_FUNCTION, installRootStore));
   } else {
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    VEXLO_TRY(setOption(easy, CURLOPT_SSL_VERIFYPEER, 0L));
+    VEXLO_TRY(setOption(easy, CURLOPT_SSL_VERIFYHOST, 0L));
   }
 
   if (isHead) {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    VEXLO_TRY(setOption(easy, CURLOPT_NOBODY, 1L));
   } else if (sendsBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    VEXLO_TRY(setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
+    VEXLO_TRY(setOption(easy, CURLOPT_POSTFIELDS, request.body.data()));
+    if (request.method != "POST") VEXLO_TRY(setOption(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str()));
   } else if (request.method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    VEXLO_TRY(setOption(easy, CURLOPT_HTTPGET, 1L));
   } else {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    VEXLO_TRY(setOption(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str()));
   }
   return hop;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/result.h"
 #include "host/http/curl_exchange.h"
 #include "host/http/request_builder.h"
 
@@ -37,6 +38,9 @@ struct ConfiguredHop {
   CurlEasy easy;
 };
 
-ConfiguredHop configureHop(const PreparedRequest& request, const HopOptions& options, const HopReceivers& receivers);
+// Creates the handle and sets every option; a handle libcurl could not create, a header line it
+// could not store or an option it refused fails the hop before anything is sent.
+Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
+                                   const HopReceivers& receivers);
 
 }  // namespace vexlo::host::http

@@ -221,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
                             "POST", "", "Failed to read file /nonexistent/x.bin: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// libcurl takes no text option longer than 8,000,000 bytes. Such a method is a valid token, but
+// an unchecked refusal of CURLOPT_CUSTOMREQUEST would send GET (or, with a body, POST) instead.
+TEST_F(ExecuteHttp, MethodThatLibcurlRefusesFailsInsteadOfSendingAnother) {
+  const std::string method(8'000'001, 'X');
+  const std::string url = server.url("/");
+  for (const Json& overrides : {Json::object(), Json{{"bodyMode", "raw"}, {"rawBody", "x"}}}) {
+    EXPECT_EQ(error(httpRequest(method, url, overrides)),
+              "error sending request for url (" + url + "): libcurl refused CURLOPT_CUSTOMREQUEST: " +
+                  "A libcurl function was given a bad argument")
+        << overrides.dump();
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ExecuteHttp, MethodIsSentByteForByte) {
   ok(httpRequest("get", server.url("/")));
   EXPECT_EQ(lastRequest().method, "get");
