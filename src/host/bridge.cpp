@@ -32,13 +32,6 @@ void Bridge::addAdmitted(std::string name, std::vector<ArgRule> args, CommandAdm
 
 bool Bridge::has(const std::string& name) const { return commands_.count(name) != 0; }
 
-std::vector<std::string> Bridge::commandNames() const {
-  std::vector<std::string> names;
-  names.reserve(commands_.size());
-  for (const auto& entry : commands_) names.push_back(entry.first);
-  return names;
-}
-
 const Bridge::Command* Bridge::find(const std::string& name) const {
   auto it = commands_.find(name);
   return it == commands_.end() ? nullptr : &it->second;

@@ -72,7 +72,6 @@ class Bridge {
   // Registers a command in two stages: `admit` runs inside `invoke`, its work on `runOn`.
   void addAdmitted(std::string name, std::vector<ArgRule> args, CommandAdmission admit, RunOn runOn);
   bool has(const std::string& name) const;
-  std::vector<std::string> commandNames() const;
 
   // Validates and runs the command on the calling thread.
   CommandResult invokeBlocking(const std::string& name, const Json& args,

@@ -33,7 +33,6 @@ class BodySink {
   // Appends bytes; false once writing the spill failed (see `error()`).
   bool append(std::string_view bytes);
   const std::string& error() const { return error_; }
-  std::uint64_t size() const { return total_; }
 
   // Completes the body: closes the spill file and builds the preview or the whole body.
   std::optional<BodyResult> finish(std::string_view contentType);

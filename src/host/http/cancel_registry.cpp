@@ -1,7 +1,6 @@
 // HttpCancelRegistry and CancelToken: the lock is held only for one map operation.
 #include "host/http/cancel_registry.h"
 
-#include <chrono>
 #include <utility>
 
 namespace vexlo::host::http {
@@ -10,12 +9,6 @@ void CancelToken::trigger() {
   std::lock_guard lock(mutex_);
   if (triggered_.exchange(true, std::memory_order_acq_rel)) return;
   if (waker_) waker_();
-  triggeredChanged_.notify_all();
-}
-
-bool CancelToken::waitFor(long timeoutMs) const {
-  std::unique_lock lock(mutex_);
-  return triggeredChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return triggered(); });
 }
 
 void CancelToken::setWaker(std::function<void()> waker) {

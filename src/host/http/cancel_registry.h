@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,15 +10,13 @@
 
 namespace vexlo::host::http {
 
-// A one-shot signal. Triggering is idempotent; waiting on a triggered token returns at once.
-// The execution that owns it installs a waker so that a trigger interrupts its transfer loop
-// immediately instead of at the next poll.
+// A one-shot signal that work checks between steps. Triggering is idempotent. The execution that
+// owns it installs a waker so that a trigger interrupts its transfer loop immediately instead of
+// at the next poll.
 class CancelToken {
  public:
   void trigger();
   bool triggered() const { return triggered_.load(std::memory_order_acquire); }
-  // Blocks until triggered or until `timeoutMs` passes; answers whether it was triggered.
-  bool waitFor(long timeoutMs) const;
 
   // Runs `waker` on every later trigger (and at once when already triggered). Clearing it
   // waits for a trigger that is running it, so the waker's target may be destroyed afterwards.
@@ -28,8 +25,7 @@ class CancelToken {
 
  private:
   std::atomic<bool> triggered_{false};
-  mutable std::mutex mutex_;
-  mutable std::condition_variable triggeredChanged_;
+  std::mutex mutex_;
   std::function<void()> waker_;
 };
 

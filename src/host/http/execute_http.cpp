@@ -80,13 +80,6 @@ Result<Json> HttpExecution::run(const HttpRequestPayload& payload) {
   return result;
 }
 
-Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
-                         HttpCancelRegistry& registry) {
-  VEXLO_TRY(checkRequestId(requestId));
-  HttpExecution execution(registry, requestId);
-  return execution.run(payload);
-}
-
 Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   const CancelTokenPtr& token = token_;
   // Cancelled while it waited for its thread: nothing is read or sent.

@@ -44,10 +44,6 @@ class HttpExecution {
 // "requestId is required" for an id that is blank after trimming Unicode white space.
 Result<void> checkRequestId(const std::string& requestId);
 
-// Registers and runs at once: an HttpExecution for callers that need no admission stage.
-Result<Json> executeHttp(const HttpRequestPayload& payload, const std::string& requestId,
-                         HttpCancelRegistry& registry);
-
 // cancel_http_request: triggers the execution registered under `requestId`, if any.
 Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry);
 

@@ -16,11 +16,9 @@ class ResponseHead {
   bool feedLine(std::string_view line);
 
   long status() const { return status_; }
-  bool complete() const { return complete_; }
   // Informational (1xx) heads are replaced by the next one; `complete()` is only set for a final head.
+  bool complete() const { return complete_; }
 
-  // Fields as received (names as sent by the server), in arrival order.
-  const std::vector<HeaderPair>& rawFields() const { return fields_; }
   // The first value of `name` (case-insensitive), if any.
   const std::string* find(std::string_view name) const;
 
