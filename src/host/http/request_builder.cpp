@@ -60,7 +60,6 @@ struct FdGuard {
 // is slow to read, such as a pipe or a network mount) is part of the cancellable work. Waiting for
 // data is bounded so that a cancel is seen even while nothing arrives. Answers the OS error text;
 // after a cancel the text does not matter (the execution answers the cancel).
-
 Result<std::string> readFileBytes(const std::string& path, const CancelToken& cancel) {
   // The kernel would read the path only up to a NUL: a different file than the one named.
   if (path.find('\0') != std::string::npos) return fail(systemErrorText(EINVAL));

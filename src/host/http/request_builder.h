@@ -27,7 +27,8 @@ bool isValidMethod(const std::string& method);
 bool isValidHeaderName(const std::string& name);
 bool isValidHeaderValue(const std::string& value);
 
-// "four random 64-bit numbers as 16 lower-case hex digits, joined by '-'".
+// A fresh boundary: four random 64-bit numbers from the system generator, each as 16 lower-case
+// hex digits, joined by '-' (256 random bits: no part's content contains it by chance).
 std::string newMultipartBoundary();
 
 // Checks and assembles the request. Fails with the engine's request-side texts ("Unsupported

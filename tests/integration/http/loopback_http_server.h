@@ -34,9 +34,9 @@ class ServerConnection {
   bool write(const std::string& bytes);
   // Sleeps, returning early (false) when the server stops.
   bool pause(std::chrono::milliseconds duration);
-  // A complete response with Content-Length.
   // Ends the response stream (a body without a length ends here).
   void finish();
+  // A complete response with Content-Length.
   void respond(int status, const std::string& reason, const std::vector<std::pair<std::string, std::string>>& headers,
                const std::string& body);
 
