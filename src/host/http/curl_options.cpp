@@ -20,13 +20,6 @@ CURLcode installRootStore(CURL*, void* sslContext, void*) {
   return CURLE_OK;
 }
 
-bool hasHeader(const std::vector<HeaderPair>& headers, const char* name) {
-  for (const HeaderPair& header : headers) {
-    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
-  }
-  return false;
-}
-
 // A refused option would leave a request that silently does something else (a custom method
 // refused is a GET): the option's name and libcurl's reason, to fail the hop with.
 Result<void> checkOption(CURLoption option, CURLcode code) {

@@ -1,9 +1,17 @@
-// Decoding of HttpRequestPayload from JSON with the decoder's reason texts.
+// Decoding of HttpRequestPayload from JSON with the decoder's reason texts; header look-up.
 #include "host/http/http_payload.h"
 
+#include "core/text/ascii.h"
 #include "host/bridge.h"
 
 namespace vexlo::host::http {
+
+bool hasHeader(const std::vector<HeaderPair>& headers, std::string_view name) {
+  for (const HeaderPair& header : headers) {
+    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
+  }
+  return false;
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@
 namespace vexlo::host::http {
 
 using HeaderPair = std::pair<std::string, std::string>;
+
+// Whether a header of that name (compared ignoring ASCII case) is among `headers`.
+bool hasHeader(const std::vector<HeaderPair>& headers, std::string_view name);
 
 struct FormPart {
   std::string key;

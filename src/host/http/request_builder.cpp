@@ -23,13 +23,6 @@ namespace vexlo::host::http {
 
 namespace {
 
-bool hasHeader(const std::vector<HeaderPair>& headers, const std::string& name) {
-  for (const HeaderPair& header : headers) {
-    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
-  }
-  return false;
-}
-
 // Quoted-string content of a part name or file name: the characters that would end the quoted
 // string or the header line are percent-encoded, as browsers do.
 std::string escapeMultipartName(const std::string& name) {
