@@ -12,12 +12,12 @@ std::vector<Menu> buildMenu(const std::optional<QString>& updateVersion) {
       : QStringLiteral("Check for Updates") + QChar(0x2026);
   return {
       {QStringLiteral("Files"),
-       {{QStringLiteral("new-tab"), QStringLiteral("New Tab")},
-        {QStringLiteral("new-window"), QStringLiteral("New Vexlo Window")},
+       {{menu_ids::kNewTab, QStringLiteral("New Tab")},
+        {menu_ids::kNewWindow, QStringLiteral("New Vexlo Window")},
         separator,
-        {QStringLiteral("close-window"), QStringLiteral("Close Window")},
-        {QStringLiteral("close-tab"), QStringLiteral("Close Tab")},
-        {QStringLiteral("force-close-tab"), QStringLiteral("Force Close Tab")}}},
+        {menu_ids::kCloseWindow, QStringLiteral("Close Window")},
+        {menu_ids::kCloseTab, QStringLiteral("Close Tab")},
+        {menu_ids::kForceCloseTab, QStringLiteral("Force Close Tab")}}},
       {QStringLiteral("Edit"),
        {{edit_ids::kUndo, QStringLiteral("Undo")},
         {edit_ids::kRedo, QStringLiteral("Redo")},
@@ -28,29 +28,29 @@ std::vector<Menu> buildMenu(const std::optional<QString>& updateVersion) {
         separator,
         {edit_ids::kSelectAll, QStringLiteral("Select All")}}},
       {QStringLiteral("View"),
-       {{QStringLiteral("toggle-fullscreen"), QStringLiteral("Toggle Full Screen")},
-        {QStringLiteral("toggle-normal-screen"), QStringLiteral("Toggle Normal Screen")},
+       {{menu_ids::kToggleFullscreen, QStringLiteral("Toggle Full Screen")},
+        {menu_ids::kToggleNormalScreen, QStringLiteral("Toggle Normal Screen")},
         separator,
-        {QStringLiteral("zoom-in"), QStringLiteral("Zoom In")},
-        {QStringLiteral("zoom-out"), QStringLiteral("Zoom Out")},
-        {QStringLiteral("reset-zoom"), QStringLiteral("Reset Zoom")},
+        {menu_ids::kZoomIn, QStringLiteral("Zoom In")},
+        {menu_ids::kZoomOut, QStringLiteral("Zoom Out")},
+        {menu_ids::kResetZoom, QStringLiteral("Reset Zoom")},
         separator,
-        {QStringLiteral("toggle-sidebar"), QStringLiteral("Toggle Left SideBar")}}},
+        {menu_ids::kToggleSidebar, QStringLiteral("Toggle Left SideBar")}}},
       {QStringLiteral("Help"),
-       {{QStringLiteral("about"), QStringLiteral("About Vexlo")},
+       {{menu_ids::kAbout, QStringLiteral("About Vexlo")},
         separator,
-        {QStringLiteral("check-for-updates"), updateLabel},
-        {QStringLiteral("install-previous-version"), QStringLiteral("Install Previous Version") + QChar(0x2026)},
+        {menu_ids::kCheckForUpdates, updateLabel},
+        {menu_ids::kInstallPreviousVersion, QStringLiteral("Install Previous Version") + QChar(0x2026)},
         separator,
-        {QStringLiteral("clear-cache-reload"), QStringLiteral("Clear Cache and Reload")}}},
+        {menu_ids::kClearCacheReload, QStringLiteral("Clear Cache and Reload")}}},
   };
 }
 
 bool isForwardedMenuId(const QString& id) {
-  static const QStringList forwarded = {
-      QStringLiteral("new-tab"),   QStringLiteral("close-tab"),          QStringLiteral("force-close-tab"),
-      QStringLiteral("toggle-sidebar"), QStringLiteral("about"),        QStringLiteral("check-for-updates"),
-      QStringLiteral("install-previous-version")};
+  static const QStringList forwarded = {menu_ids::kNewTab,           menu_ids::kCloseTab,
+                                        menu_ids::kForceCloseTab,    menu_ids::kToggleSidebar,
+                                        menu_ids::kAbout,            menu_ids::kCheckForUpdates,
+                                        menu_ids::kInstallPreviousVersion};
   return forwarded.contains(id);
 }
 

@@ -24,8 +24,29 @@ struct Menu {
   std::vector<MenuItem> items;
 };
 
+// Menu item ids: the values of "app-menu" events and of the host's menu handling. Every use
+// names them from here, so a renamed item cannot leave a handler listening for the old id.
+namespace menu_ids {
+inline const QString kNewTab = QStringLiteral("new-tab");
+inline const QString kNewWindow = QStringLiteral("new-window");
+inline const QString kCloseWindow = QStringLiteral("close-window");
+inline const QString kCloseTab = QStringLiteral("close-tab");
+inline const QString kForceCloseTab = QStringLiteral("force-close-tab");
+inline const QString kToggleFullscreen = QStringLiteral("toggle-fullscreen");
+inline const QString kToggleNormalScreen = QStringLiteral("toggle-normal-screen");
+inline const QString kZoomIn = QStringLiteral("zoom-in");
+inline const QString kZoomOut = QStringLiteral("zoom-out");
+inline const QString kResetZoom = QStringLiteral("reset-zoom");
+inline const QString kToggleSidebar = QStringLiteral("toggle-sidebar");
+inline const QString kAbout = QStringLiteral("about");
+inline const QString kCheckForUpdates = QStringLiteral("check-for-updates");
+inline const QString kInstallPreviousVersion = QStringLiteral("install-previous-version");
+inline const QString kClearCacheReload = QStringLiteral("clear-cache-reload");
+}  // namespace menu_ids
+
 // Item ids of the platform's standard editing items; they act on the focused text field.
 namespace edit_ids {
+inline const QString kPrefix = QStringLiteral("edit:");
 inline const QString kUndo = QStringLiteral("edit:undo");
 inline const QString kRedo = QStringLiteral("edit:redo");
 inline const QString kCut = QStringLiteral("edit:cut");

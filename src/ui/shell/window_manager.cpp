@@ -277,30 +277,30 @@ void WindowManager::handleMenuEvent(const QString& id) {
 
   if (host::isForwardedMenuId(id)) {
     broadcastAppMenu(id);
-  } else if (id == QLatin1String("new-window")) {
+  } else if (id == host::menu_ids::kNewWindow) {
     openExtraWindow();
-  } else if (id == QLatin1String("close-window")) {
+  } else if (id == host::menu_ids::kCloseWindow) {
     targetView->close();
-  } else if (id == QLatin1String("toggle-fullscreen")) {
+  } else if (id == host::menu_ids::kToggleFullscreen) {
     if (targetView->windowStates() & Qt::WindowFullScreen) {
       targetView->setWindowStates(targetView->windowStates() & ~Qt::WindowFullScreen);
     } else {
       targetView->setWindowStates(targetView->windowStates() | Qt::WindowFullScreen);
     }
-  } else if (id == QLatin1String("toggle-normal-screen")) {
+  } else if (id == host::menu_ids::kToggleNormalScreen) {
     targetView->setWindowStates(targetView->windowStates() & ~Qt::WindowFullScreen);
     if (targetView->windowStates() & Qt::WindowMaximized) {
       targetView->setWindowStates(targetView->windowStates() & ~Qt::WindowMaximized);
     }
-  } else if (id == QLatin1String("zoom-in")) {
+  } else if (id == host::menu_ids::kZoomIn) {
     target->setZoom(state_.uiZoom.step(host::UiZoom::kStep));
-  } else if (id == QLatin1String("zoom-out")) {
+  } else if (id == host::menu_ids::kZoomOut) {
     target->setZoom(state_.uiZoom.step(-host::UiZoom::kStep));
-  } else if (id == QLatin1String("reset-zoom")) {
+  } else if (id == host::menu_ids::kResetZoom) {
     target->setZoom(state_.uiZoom.reset());
-  } else if (id == QLatin1String("clear-cache-reload")) {
+  } else if (id == host::menu_ids::kClearCacheReload) {
     clearCacheAndReload(target);
-  } else if (id.startsWith(QLatin1String("edit:"))) {
+  } else if (id.startsWith(host::edit_ids::kPrefix)) {
     runEditCommand(target, id);
   }
   // Any other id: nothing.
