@@ -63,6 +63,13 @@ QString AppState::workspaceName() const {
   return QStringLiteral("Personal");
 }
 
+QString AppState::emptyRequestText() const {
+  if (collections_.empty()) return QStringLiteral("Create a collection first, then open or add requests from the sidebar.");
+  // Styled text: the name is escaped so that it shows as typed.
+  return QStringLiteral("Choose a saved request in <b>") + workspaceName().toHtmlEscaped() +
+         QStringLiteral("</b> from the sidebar, or start a new one here.");
+}
+
 void AppState::hydrate() {
   if (hydrateStarted_) return;
   hydrateStarted_ = true;

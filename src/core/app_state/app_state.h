@@ -29,6 +29,8 @@ class AppState : public QObject {
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY dataChanged)
+  // The empty main column's hint (styled text), which depends on whether a collection exists.
+  Q_PROPERTY(QString emptyRequestText READ emptyRequestText NOTIFY dataChanged)
 
  public:
   struct Options {
@@ -46,6 +48,7 @@ class AppState : public QObject {
   int collectionCount() const { return static_cast<int>(collections_.size()); }
   QString workspaceName() const;
   bool signedIn() const { return false; }
+  QString emptyRequestText() const;
 
   const std::vector<Collection>& collections() const { return collections_; }
   const std::vector<Folder>& folders() const { return folders_; }

@@ -24,6 +24,8 @@ class FrameState : public QObject {
   Q_PROPERTY(bool hydrated READ hydrated NOTIFY hydratedChanged)
   Q_PROPERTY(QString initError READ initError NOTIFY initErrorChanged)
   Q_PROPERTY(bool hasInitError READ hasInitError NOTIFY initErrorChanged)
+  // The failure strip's text: "Failed to load local data: <reason>".
+  Q_PROPERTY(QString initErrorText READ initErrorText NOTIFY initErrorChanged)
   Q_PROPERTY(QString theme READ theme NOTIFY themeChanged)
   Q_PROPERTY(bool sidebarOpen READ sidebarOpen WRITE setSidebarOpen NOTIFY sidebarOpenChanged)
   Q_PROPERTY(bool historyOpen READ historyOpen WRITE setHistoryOpen NOTIFY historyOpenChanged)
@@ -33,6 +35,8 @@ class FrameState : public QObject {
   Q_PROPERTY(bool sidebarsSwapped READ sidebarsSwapped WRITE setSidebarsSwapped NOTIFY sidebarsSwappedChanged)
   Q_PROPERTY(bool workspaceSwitching READ workspaceSwitching NOTIFY workspaceSwitchingChanged)
   Q_PROPERTY(QString workspaceSwitchLabel READ workspaceSwitchLabel NOTIFY workspaceSwitchingChanged)
+  // The switching overlay's title: "Switching to “<label>”…", or "Switching to workspace…" unnamed.
+  Q_PROPERTY(QString workspaceSwitchTitle READ workspaceSwitchTitle NOTIFY workspaceSwitchingChanged)
   Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged)
   // Sizes the panes start from; "Reset layout" moves them back to their defaults.
   Q_PROPERTY(int layoutGeneration READ layoutGeneration NOTIFY layoutReset)
@@ -44,6 +48,7 @@ class FrameState : public QObject {
   bool hydrated() const { return hydrated_; }
   const QString& initError() const { return initError_; }
   bool hasInitError() const { return !initError_.isNull(); }
+  QString initErrorText() const;
   const QString& theme() const { return theme_; }
   bool sidebarOpen() const { return sidebarOpen_; }
   bool historyOpen() const { return historyOpen_; }
@@ -53,6 +58,7 @@ class FrameState : public QObject {
   bool sidebarsSwapped() const { return sidebarsSwapped_; }
   bool workspaceSwitching() const { return workspaceSwitching_; }
   const QString& workspaceSwitchLabel() const { return workspaceSwitchLabel_; }
+  QString workspaceSwitchTitle() const;
   bool signingOut() const { return signingOut_; }
   int layoutGeneration() const { return layoutGeneration_; }
 

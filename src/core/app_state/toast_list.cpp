@@ -5,6 +5,16 @@
 
 namespace vexlo::core {
 
+namespace {
+
+// Banners show a title (their own or one by kind) above the message.
+bool isBanner(const QString& kind) {
+  return kind == QLatin1String("successBanner") || kind == QLatin1String("infoBanner") ||
+         kind == QLatin1String("viewOnly");
+}
+
+}  // namespace
+
 ToastList::ToastList(QObject* parent) : QAbstractListModel(parent) {}
 
 ToastList::~ToastList() = default;
@@ -19,6 +29,10 @@ QString ToastList::bannerTitle(const Toast& toast) {
   if (toast.kind == QLatin1String("successBanner")) return QStringLiteral("Success");
   if (toast.kind == QLatin1String("infoBanner")) return QStringLiteral("Notice");
   return toast.title;
+}
+
+QString ToastList::spokenText(const Toast& toast) {
+  return isBanner(toast.kind) ? bannerTitle(toast) + QStringLiteral(": ") + toast.message : toast.message;
 }
 
 QString ToastList::toast(Toast toast) {
@@ -38,9 +52,7 @@ QString ToastList::toast(Toast toast) {
   Q_EMIT countChanged();
 
   const Toast& shown = entries_.back().toast;
-  const QString title = shown.kind.endsWith(QLatin1String("Banner")) || shown.kind == QLatin1String("viewOnly")
-                            ? bannerTitle(shown)
-                            : shown.title;
+  const QString title = isBanner(shown.kind) ? bannerTitle(shown) : shown.title;
   Q_EMIT announced(title.isEmpty() ? shown.message : title + QStringLiteral(": ") + shown.message);
   return id;
 }
@@ -127,8 +139,7 @@ int ToastList::rowCount(const QModelIndex& parent) const {
 QVariant ToastList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
-  const bool banner = entry.toast.kind == QLatin1String("successBanner") ||
-                      entry.toast.kind == QLatin1String("infoBanner") || entry.toast.kind == QLatin1String("viewOnly");
+  const bool banner = isBanner(entry.toast.kind);
   switch (role) {
     case IdRole: return entry.toast.id;
     case KindRole: return entry.toast.kind;
@@ -137,13 +148,15 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case LeavingRole: return entry.leaving;
     case HasUndoRole: return entry.toast.kind == QLatin1String("undo") && static_cast<bool>(entry.toast.onUndo);
     case BannerRole: return banner;
+    case SpokenTextRole: return spokenText(entry.toast);
     default: return {};
   }
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
   return {{IdRole, "toastId"},     {KindRole, "kind"},       {TitleRole, "title"},  {MessageRole, "message"},
-          {LeavingRole, "leaving"}, {HasUndoRole, "hasUndo"}, {BannerRole, "banner"}};
+          {LeavingRole, "leaving"}, {HasUndoRole, "hasUndo"}, {BannerRole, "banner"},
+          {SpokenTextRole, "spokenText"}};
 }
 
 }  // namespace vexlo::core

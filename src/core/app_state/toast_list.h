@@ -29,6 +29,9 @@ class ToastList : public QAbstractListModel {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
+  // How long a card takes to enter and to leave: the view animates for as long as a dismissed
+  // notification stays in the model.
+  Q_PROPERTY(int leaveMs READ leaveMs CONSTANT)
 
  public:
   enum Role {
@@ -39,6 +42,7 @@ class ToastList : public QAbstractListModel {
     LeavingRole,
     HasUndoRole,
     BannerRole,
+    SpokenTextRole,
   };
 
   explicit ToastList(QObject* parent = nullptr);
@@ -57,12 +61,15 @@ class ToastList : public QAbstractListModel {
   std::vector<Toast> toasts() const;
   int count() const;
   bool reducedMotion() const { return reducedMotion_; }
+  static int leaveMs() { return kToastLeaveMs; }
   void setReducedMotion(bool reduced);
 
   // Effective display duration of a toast.
   static int durationFor(const Toast& toast);
   // Title shown on a banner: its own, else "Success" / "Notice".
   static QString bannerTitle(const Toast& toast);
+  // The card's name for assistive technology: "<title>: <message>" for a banner, else the message.
+  static QString spokenText(const Toast& toast);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;

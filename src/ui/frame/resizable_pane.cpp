@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLocale>
 
 #include "core/local_storage.h"
 
@@ -15,7 +16,10 @@ constexpr double kKeyStep = 16;
 constexpr qint64 kDragStoreIntervalMs = 500;
 }  // namespace
 
-ResizablePane::ResizablePane(QObject* parent) : QObject(parent) {}
+ResizablePane::ResizablePane(QObject* parent) : QObject(parent) {
+  connect(this, &ResizablePane::sizeChanged, this, &ResizablePane::sizeDescriptionChanged);
+  connect(this, &ResizablePane::configChanged, this, &ResizablePane::sizeDescriptionChanged);
+}
 
 ResizablePane::~ResizablePane() {
   // A pane destroyed mid-drag (its window closed, "Reset layout" rebuilt it) still keeps the
@@ -24,6 +28,12 @@ ResizablePane::~ResizablePane() {
     store();
     QGuiApplication::restoreOverrideCursor();
   }
+}
+
+QString ResizablePane::sizeDescription() const {
+  auto number = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); };
+  return QString::number(qRound(size_)) + QStringLiteral(" (") + number(limits_.minimum) + QChar(0x2013) +
+         number(limits_.maximum) + QLatin1Char(')');
 }
 
 void ResizablePane::setPane(const QString& pane) {

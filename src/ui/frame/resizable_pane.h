@@ -24,6 +24,8 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   Q_PROPERTY(double maximum READ maximum NOTIFY configChanged)
   Q_PROPERTY(double defaultSize READ defaultSize NOTIFY configChanged)
   Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+  // The size and its range for assistive technology: "300 (96–900)".
+  Q_PROPERTY(QString sizeDescription READ sizeDescription NOTIFY sizeDescriptionChanged)
 
  public:
   explicit ResizablePane(QObject* parent = nullptr);
@@ -39,6 +41,7 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   double maximum() const { return limits_.maximum; }
   double defaultSize() const { return limits_.defaultSize; }
   bool dragging() const { return dragging_; }
+  QString sizeDescription() const;
 
   // Reads the stored size again (clamped; default when absent or not a number).
   Q_INVOKABLE void reload();
@@ -59,6 +62,7 @@ class ResizablePane : public QObject, public QQmlParserStatus {
   void sizeChanged();
   void configChanged();
   void draggingChanged();
+  void sizeDescriptionChanged();
 
  private:
   void store();

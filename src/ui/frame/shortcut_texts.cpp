@@ -1,9 +1,40 @@
-// Layout shortcuts per platform and their modifier texts.
+// Layout shortcuts per platform: their key sequences and the texts shown for them.
 #include "frame/shortcut_texts.h"
 
 #include <QSysInfo>
 
 namespace vexlo::ui {
+namespace {
+
+// Which modifiers a shortcut takes. Command is Control outside macOS; Control is the Control key
+// on every platform, never Command.
+enum class Modifiers { Command, CommandAlt, Control };
+
+struct Binding {
+  ShortcutTexts::Action action;
+  Modifiers modifiers;
+  const char* key;  // QKeySequence text of the key, also how it is shown
+};
+
+// The one place that says which key belongs to which action: sequences and texts both read it.
+constexpr Binding kBindings[] = {
+    {ShortcutTexts::Action::ToggleSidebar, Modifiers::Command, "\\"},
+    {ShortcutTexts::Action::ToggleRightSidebar, Modifiers::CommandAlt, "\\"},
+    {ShortcutTexts::Action::SwapSidebars, Modifiers::CommandAlt, "S"},
+    {ShortcutTexts::Action::ResetLayout, Modifiers::CommandAlt, "R"},
+    {ShortcutTexts::Action::ToggleStatusBar, Modifiers::Control, "`"},
+};
+
+const Binding* bindingFor(ShortcutTexts::Action action) {
+  for (const Binding& binding : kBindings) {
+    if (binding.action == action) return &binding;
+  }
+  return nullptr;
+}
+
+bool isMac(const QString& os) { return os == QLatin1String("macos"); }
+
+}  // namespace
 
 ShortcutTexts::ShortcutTexts(QObject* parent) : QObject(parent), os_(osFor(QSysInfo::productType())) {}
 
@@ -13,34 +44,45 @@ QString ShortcutTexts::osFor(const QString& productType) {
   return QStringLiteral("linux");
 }
 
-QString ShortcutTexts::modifier() const {
-  return os_ == QLatin1String("macos") ? QString(QChar(0x2318)) : QStringLiteral("Ctrl+");
-}
+QStringList ShortcutTexts::sequences(Action action) const { return sequencesFor(action, os_); }
 
-QString ShortcutTexts::alternateModifier() const {
-  return os_ == QLatin1String("macos") ? QString(QChar(0x2325)) + QChar(0x2318) : QStringLiteral("Ctrl+Alt+");
-}
-
-QString ShortcutTexts::controlModifier() const {
-  return os_ == QLatin1String("macos") ? QString(QChar(0x2303)) : QStringLiteral("Ctrl+");
-}
-
-QStringList ShortcutTexts::sequences(const QString& action) const { return sequencesFor(action, os_); }
-
-QStringList ShortcutTexts::sequencesFor(const QString& action, const QString& os) {
+QStringList ShortcutTexts::sequencesFor(Action action, const QString& os) {
+  const Binding* binding = bindingFor(action);
+  if (!binding) return {};
+  const QString key = QString::fromLatin1(binding->key);
   // Qt names Command "Ctrl" and the Control key "Meta" on macOS; elsewhere "Ctrl" is Control.
-  const bool mac = os == QLatin1String("macos");
-  auto mod = [mac](const QString& rest) {
-    return mac ? QStringList{QStringLiteral("Ctrl+") + rest, QStringLiteral("Meta+") + rest}
-               : QStringList{QStringLiteral("Ctrl+") + rest};
-  };
-  if (action == QLatin1String("toggleSidebar")) return mod(QStringLiteral("\\"));
-  if (action == QLatin1String("toggleRightSidebar")) return mod(QStringLiteral("Alt+\\"));
-  if (action == QLatin1String("swapSidebars")) return mod(QStringLiteral("Alt+S"));
-  if (action == QLatin1String("resetLayout")) return mod(QStringLiteral("Alt+R"));
-  // The Control key on every platform, never Command.
-  if (action == QLatin1String("toggleStatusBar")) return {mac ? QStringLiteral("Meta+`") : QStringLiteral("Ctrl+`")};
+  const bool mac = isMac(os);
+  switch (binding->modifiers) {
+    case Modifiers::Command:
+    case Modifiers::CommandAlt: {
+      const QString rest = binding->modifiers == Modifiers::CommandAlt ? QStringLiteral("Alt+") + key : key;
+      return mac ? QStringList{QStringLiteral("Ctrl+") + rest, QStringLiteral("Meta+") + rest}
+                 : QStringList{QStringLiteral("Ctrl+") + rest};
+    }
+    case Modifiers::Control: return {(mac ? QStringLiteral("Meta+") : QStringLiteral("Ctrl+")) + key};
+  }
   return {};
+}
+
+QString ShortcutTexts::text(Action action) const { return textFor(action, os_); }
+
+QString ShortcutTexts::textFor(Action action, const QString& os) {
+  const Binding* binding = bindingFor(action);
+  if (!binding) return {};
+  const bool mac = isMac(os);
+  QString modifiers;
+  switch (binding->modifiers) {
+    case Modifiers::Command: modifiers = mac ? QString(QChar(0x2318)) : QStringLiteral("Ctrl+"); break;
+    case Modifiers::CommandAlt:
+      modifiers = mac ? QString(QChar(0x2325)) + QChar(0x2318) : QStringLiteral("Ctrl+Alt+");
+      break;
+    case Modifiers::Control: modifiers = mac ? QString(QChar(0x2303)) : QStringLiteral("Ctrl+"); break;
+  }
+  return modifiers + QString::fromLatin1(binding->key);
+}
+
+QString ShortcutTexts::withShortcut(const QString& label, Action action) const {
+  return label + QStringLiteral(" (") + text(action) + QLatin1Char(')');
 }
 
 }  // namespace vexlo::ui

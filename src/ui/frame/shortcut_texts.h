@@ -1,4 +1,4 @@
-// Layout shortcuts: the key sequences per platform and the modifier texts shown in menus and tooltips.
+// Layout shortcuts: one table of actions and keys that gives both the key sequences and their texts.
 #pragma once
 
 #include <QObject>
@@ -13,26 +13,25 @@ class ShortcutTexts : public QObject {
   QML_SINGLETON
   // "macos", "windows" or "linux".
   Q_PROPERTY(QString os READ os CONSTANT)
-  // "Ctrl+" elsewhere, "⌘" on macOS.
-  Q_PROPERTY(QString modifier READ modifier CONSTANT)
-  // "Ctrl+Alt+" elsewhere, "⌥⌘" on macOS.
-  Q_PROPERTY(QString alternateModifier READ alternateModifier CONSTANT)
-  // "Ctrl+" elsewhere, "⌃" on macOS (the Control key itself).
-  Q_PROPERTY(QString controlModifier READ controlModifier CONSTANT)
 
  public:
+  // The layout actions that have a shortcut.
+  enum class Action { ToggleSidebar, ToggleRightSidebar, SwapSidebars, ResetLayout, ToggleStatusBar };
+  Q_ENUM(Action)
+
   explicit ShortcutTexts(QObject* parent = nullptr);
   static QString osFor(const QString& productType);
 
   QString os() const { return os_; }
-  QString modifier() const;
-  QString alternateModifier() const;
-  QString controlModifier() const;
 
-  // Key sequences (QKeySequence text) of a layout action: "toggleSidebar", "toggleRightSidebar",
-  // "swapSidebars", "resetLayout", "toggleStatusBar". "Mod" accepts Command or Control on macOS.
-  Q_INVOKABLE QStringList sequences(const QString& action) const;
-  static QStringList sequencesFor(const QString& action, const QString& os);
+  // Key sequences (QKeySequence text) of an action. "Mod" accepts Command or Control on macOS.
+  Q_INVOKABLE QStringList sequences(vexlo::ui::ShortcutTexts::Action action) const;
+  static QStringList sequencesFor(Action action, const QString& os);
+  // The shortcut as menus show it: "Ctrl+Alt+S" elsewhere, "⌥⌘S" on macOS.
+  Q_INVOKABLE QString text(vexlo::ui::ShortcutTexts::Action action) const;
+  static QString textFor(Action action, const QString& os);
+  // A control's tooltip with its shortcut: "Left sidebar (Ctrl+\)".
+  Q_INVOKABLE QString withShortcut(const QString& label, vexlo::ui::ShortcutTexts::Action action) const;
 
  private:
   QString os_;

@@ -52,8 +52,11 @@ TEST(AppStateHydrate, LoadsLocalContentPurgesOldTombstonesAndKeepsOneActiveEnvir
   storage.setItem("zantro.theme", "light");
   AppState state(storage, AppState::Options{});
   state.setRepository(db::Repository::forFile(path));
+  EXPECT_EQ(state.emptyRequestText(), "Create a collection first, then open or add requests from the sidebar.");
   state.hydrate();
   ASSERT_TRUE(test::waitUntil([&] { return state.frame()->hydrated(); }));
+  EXPECT_EQ(state.emptyRequestText(),
+            "Choose a saved request in <b>Personal</b> from the sidebar, or start a new one here.");
 
   EXPECT_FALSE(state.frame()->hasInitError());
   EXPECT_EQ(state.frame()->theme(), "light");

@@ -119,12 +119,28 @@ TEST_F(FrameStateTest, HydrationSetsTheErrorOnce) {
   EXPECT_TRUE(frame.hydrated());
   EXPECT_TRUE(frame.hasInitError());
   EXPECT_EQ(frame.initError(), "disk I/O error");
+  EXPECT_EQ(frame.initErrorText(), "Failed to load local data: disk I/O error");
   // Finishing again with the same outcome announces nothing: hydrated turns true once per start.
   frame.finishHydration("disk I/O error");
   EXPECT_TRUE(frame.hydrated());
   EXPECT_EQ(frame.initError(), "disk I/O error");
   EXPECT_EQ(hydratedChanges.count(), 1);
   EXPECT_EQ(errorChanges.count(), 1);
+}
+
+TEST_F(FrameStateTest, WorkspaceSwitchTitleQuotesTheWorkspaceOrSaysWorkspace) {
+  FrameState frame(storage, false);
+  QSignalSpy changes(&frame, &FrameState::workspaceSwitchingChanged);
+  const std::pair<QString, QString> cases[] = {
+      {"Team API", QString::fromUtf8("Switching to \u201cTeam API\u201d\u2026")},
+      {"", QString::fromUtf8("Switching to workspace\u2026")},
+      {QString::fromUtf8("\u201cQ3\u201d & <b>"), QString::fromUtf8("Switching to \u201c\u201cQ3\u201d & <b>\u201d\u2026")},
+  };
+  for (const auto& [label, title] : cases) {
+    frame.setWorkspaceSwitching(true, label);
+    EXPECT_EQ(frame.workspaceSwitchTitle(), title) << label.toStdString();
+  }
+  EXPECT_EQ(changes.count(), 3);  // the title follows every change of the label
 }
 
 }  // namespace

@@ -89,5 +89,29 @@ TEST(ToastList, EveryNotificationIsAnnouncedWithItsBannerTitle) {
   EXPECT_EQ(announced.at(1).at(0).toString(), "Network error");
 }
 
+// A card's accessible name: banners read their shown title before the message, other kinds the
+// message alone (their title is not drawn).
+TEST(ToastList, CardNameReadsTheShownTitleOfABanner) {
+  struct Case {
+    const char* kind;
+    const char* title;
+    const char* spoken;
+  };
+  const Case cases[] = {
+      {"successBanner", "", "Success: Saved"},
+      {"infoBanner", "", "Notice: Saved"},
+      {"infoBanner", "Workspace invitation", "Workspace invitation: Saved"},
+      {"viewOnly", "Read only", "Read only: Saved"},
+      {"danger", "Ignored", "Saved"},
+      {"undo", "", "Saved"},
+  };
+  ToastList list;
+  for (const Case& c : cases) {
+    list.toast(c.kind, "Saved", c.title);
+    EXPECT_EQ(list.data(list.index(list.rowCount() - 1), ToastList::SpokenTextRole).toString(), c.spoken) << c.kind;
+  }
+  EXPECT_TRUE(list.roleNames().values().contains("spokenText"));
+}
+
 }  // namespace
 }  // namespace vexlo::core

@@ -30,9 +30,7 @@ Item {
             textFormat: Text.StyledText
             color: Theme.textMuted
             font.pixelSize: 13
-            text: pane.appState.collectionCount > 0
-                  ? "Choose a saved request in <b>" + pane.appState.workspaceName + "</b> from the sidebar, or start a new one here."
-                  : "Create a collection first, then open or add requests from the sidebar."
+            text: pane.appState.emptyRequestText
         }
         Text {
             Layout.alignment: Qt.AlignHCenter

@@ -22,7 +22,7 @@ ColumnLayout {
             x: 12
             width: parent.width - 24
             wrapMode: Text.Wrap
-            text: "Failed to load local data: " + (body.frame ? body.frame.initError : "")
+            text: body.frame ? body.frame.initErrorText : ""
             color: Theme.danger
             font.pixelSize: 12
             Accessible.role: Accessible.AlertMessage

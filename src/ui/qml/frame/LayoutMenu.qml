@@ -71,21 +71,21 @@ FrameMenu {
     Row_ {
         objectName: "layoutRow:left"
         label: "Left sidebar"
-        shortcut: ShortcutTexts.modifier + "\\"
+        shortcut: ShortcutTexts.text(ShortcutTexts.ToggleSidebar)
         ticked: menu.frame.sidebarOpen
         onActivated: menu.frame.setSidebarOpen(!menu.frame.sidebarOpen)
     }
     Row_ {
         objectName: "layoutRow:right"
         label: "Right sidebar"
-        shortcut: ShortcutTexts.alternateModifier + "\\"
+        shortcut: ShortcutTexts.text(ShortcutTexts.ToggleRightSidebar)
         ticked: menu.frame.envEditorOpen
         onActivated: { menu.close(); menu.frame.setEnvEditorOpen(!menu.frame.envEditorOpen) }
     }
     Row_ {
         objectName: "layoutRow:bottom"
         label: "Bottom bar"
-        shortcut: ShortcutTexts.controlModifier + "`"
+        shortcut: ShortcutTexts.text(ShortcutTexts.ToggleStatusBar)
         ticked: menu.frame.statusBarOpen
         onActivated: menu.frame.setStatusBarOpen(!menu.frame.statusBarOpen)
     }
@@ -93,7 +93,7 @@ FrameMenu {
     Row_ {
         objectName: "layoutRow:swap"
         label: "Swap left and right sidebar"
-        shortcut: ShortcutTexts.alternateModifier + "S"
+        shortcut: ShortcutTexts.text(ShortcutTexts.SwapSidebars)
         ticked: menu.frame.sidebarsSwapped
         onActivated: menu.frame.setSidebarsSwapped(!menu.frame.sidebarsSwapped)
     }
@@ -101,7 +101,7 @@ FrameMenu {
     Row_ {
         objectName: "layoutRow:reset"
         label: "Reset layout"
-        shortcut: ShortcutTexts.alternateModifier + "R"
+        shortcut: ShortcutTexts.text(ShortcutTexts.ResetLayout)
         ticked: false
         onActivated: { menu.frame.resetLayout(); menu.close() }
     }

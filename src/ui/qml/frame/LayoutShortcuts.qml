@@ -7,27 +7,27 @@ Item {
     required property FrameState frame
 
     Shortcut {
-        sequences: ShortcutTexts.sequences("toggleSidebar")
+        sequences: ShortcutTexts.sequences(ShortcutTexts.ToggleSidebar)
         context: Qt.WindowShortcut
         onActivated: shortcuts.frame.setSidebarOpen(!shortcuts.frame.sidebarOpen)
     }
     Shortcut {
-        sequences: ShortcutTexts.sequences("toggleRightSidebar")
+        sequences: ShortcutTexts.sequences(ShortcutTexts.ToggleRightSidebar)
         context: Qt.WindowShortcut
         onActivated: shortcuts.frame.toggleRightSidebar("variables")
     }
     Shortcut {
-        sequences: ShortcutTexts.sequences("swapSidebars")
+        sequences: ShortcutTexts.sequences(ShortcutTexts.SwapSidebars)
         context: Qt.WindowShortcut
         onActivated: shortcuts.frame.setSidebarsSwapped(!shortcuts.frame.sidebarsSwapped)
     }
     Shortcut {
-        sequences: ShortcutTexts.sequences("resetLayout")
+        sequences: ShortcutTexts.sequences(ShortcutTexts.ResetLayout)
         context: Qt.WindowShortcut
         onActivated: shortcuts.frame.resetLayout()
     }
     Shortcut {
-        sequences: ShortcutTexts.sequences("toggleStatusBar")
+        sequences: ShortcutTexts.sequences(ShortcutTexts.ToggleStatusBar)
         context: Qt.WindowShortcut
         onActivated: shortcuts.frame.setStatusBarOpen(!shortcuts.frame.statusBarOpen)
     }

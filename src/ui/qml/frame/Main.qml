@@ -122,8 +122,7 @@ Item {
             objectName: "workspaceSwitchOverlay"
             anchors.fill: parent
             visible: root.frame.workspaceSwitching
-            title: "Switching to " + (root.frame.workspaceSwitchLabel !== ""
-                   ? "“" + root.frame.workspaceSwitchLabel + "”" : "workspace") + "…"
+            title: root.frame.workspaceSwitchTitle
             detail: "Syncing collections and requests from the cloud. This may take a moment on slower networks."
         }
 

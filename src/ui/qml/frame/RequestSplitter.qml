@@ -13,7 +13,7 @@ Rectangle {
 
     Accessible.role: Accessible.Separator
     Accessible.name: "Resize request editor"
-    Accessible.description: Math.round(pane.size) + " (" + pane.minimum + "–" + pane.maximum + ")"
+    Accessible.description: pane.sizeDescription
 
     Keys.onPressed: (event) => { event.accepted = splitter.pane.handleKey(event.key) }
 

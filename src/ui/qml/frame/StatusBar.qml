@@ -30,7 +30,7 @@ Rectangle {
             visible: bar.full
             icon: "sidebar"
             label: "Toggle left sidebar"
-            tip: "Left sidebar (" + ShortcutTexts.modifier + "\\)"
+            tip: ShortcutTexts.withShortcut("Left sidebar", ShortcutTexts.ToggleSidebar)
             tipAbove: true
             checkable: true
             checked: bar.frame.sidebarOpen
@@ -62,7 +62,7 @@ Rectangle {
             objectName: "toggleVariablesPanel"
             icon: "variables"
             label: "Toggle variables panel"
-            tip: "Variables (" + ShortcutTexts.alternateModifier + "\\)"
+            tip: ShortcutTexts.withShortcut("Variables", ShortcutTexts.ToggleRightSidebar)
             tipAbove: true
             checkable: true
             checked: bar.frame.envEditorOpen && bar.frame.rightSidebarTab === "variables"

@@ -13,8 +13,10 @@ Rectangle {
     required property bool leaving
     required property bool hasUndo
     required property bool banner
+    required property string spokenText
     property real maxWidth: 400
     property bool reducedMotion: false
+    property int leaveMs: 0
     signal dismiss()
     signal undo()
 
@@ -33,12 +35,12 @@ Rectangle {
     Component.onCompleted: entered = true
     readonly property bool showing: entered && !leaving
     opacity: showing ? 1 : 0
-    transform: Translate { y: card.showing ? 0 : 6; Behavior on y { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } } }
-    Behavior on opacity { enabled: !card.reducedMotion; NumberAnimation { duration: 160 } }
+    transform: Translate { y: card.showing ? 0 : 6; Behavior on y { enabled: !card.reducedMotion; NumberAnimation { duration: card.leaveMs } } }
+    Behavior on opacity { enabled: !card.reducedMotion; NumberAnimation { duration: card.leaveMs } }
 
     // Not an alert: the host announces every notification politely through its status text.
     Accessible.role: Accessible.Pane
-    Accessible.name: banner ? title + ": " + message : message
+    Accessible.name: spokenText
 
     RowLayout {
         id: content

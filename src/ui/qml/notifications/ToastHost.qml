@@ -46,6 +46,7 @@ Item {
                 anchors.right: parent ? parent.right : undefined
                 maxWidth: column.width
                 reducedMotion: host.toasts.reducedMotion
+                leaveMs: host.toasts.leaveMs
                 onDismiss: host.toasts.dismissToast(toastId)
                 onUndo: host.toasts.undo(toastId)
             }
