@@ -43,13 +43,31 @@ class Theme : public QObject {
   Q_PROPERTY(QColor switchKnob READ switchKnob NOTIFY paletteChanged)
   Q_PROPERTY(QColor link READ link NOTIFY paletteChanged)
   Q_PROPERTY(QColor linkHover READ linkHover NOTIFY paletteChanged)
+  // The close caption button under the pointer, the same in both palettes (the desktop's own red).
+  Q_PROPERTY(QColor captionCloseHover READ captionCloseHover NOTIFY paletteChanged)
+  Q_PROPERTY(QColor captionCloseGlyph READ captionCloseGlyph NOTIFY paletteChanged)
 
   // Shared metrics (logical pixels) and fonts.
   Q_PROPERTY(int rowHeight MEMBER rowHeight_ CONSTANT)
   Q_PROPERTY(int controlHeight MEMBER controlHeight_ CONSTANT)
   Q_PROPERTY(int barHeight MEMBER barHeight_ CONSTANT)
   Q_PROPERTY(int tabStripHeight MEMBER tabStripHeight_ CONSTANT)
-  Q_PROPERTY(int fontSizeBase MEMBER fontSizeBase_ CONSTANT)
+  // Font sizes by role: notices, secondary text, body text, card titles, screen titles, headings.
+  Q_PROPERTY(int fontSizeCaption MEMBER fontSizeCaption_ CONSTANT)
+  Q_PROPERTY(int fontSizeSmall MEMBER fontSizeSmall_ CONSTANT)
+  Q_PROPERTY(int fontSizeBody MEMBER fontSizeBody_ CONSTANT)
+  Q_PROPERTY(int fontSizeSubtitle MEMBER fontSizeSubtitle_ CONSTANT)
+  Q_PROPERTY(int fontSizeTitle MEMBER fontSizeTitle_ CONSTANT)
+  Q_PROPERTY(int fontSizeHeading MEMBER fontSizeHeading_ CONSTANT)
+  // Gaps between items and inner margins, smallest to largest.
+  Q_PROPERTY(int spacingXxs MEMBER spacingXxs_ CONSTANT)
+  Q_PROPERTY(int spacingXs MEMBER spacingXs_ CONSTANT)
+  Q_PROPERTY(int spacingS MEMBER spacingS_ CONSTANT)
+  Q_PROPERTY(int spacingM MEMBER spacingM_ CONSTANT)
+  Q_PROPERTY(int spacingL MEMBER spacingL_ CONSTANT)
+  Q_PROPERTY(int spacingXl MEMBER spacingXl_ CONSTANT)
+  Q_PROPERTY(int spacingXxl MEMBER spacingXxl_ CONSTANT)
+  Q_PROPERTY(int spacingXxxl MEMBER spacingXxxl_ CONSTANT)
   Q_PROPERTY(QString fontFamily MEMBER fontFamily_ CONSTANT)
   Q_PROPERTY(QString monoFamily MEMBER monoFamily_ CONSTANT)
   Q_PROPERTY(int transitionMs MEMBER transitionMs_ CONSTANT)
@@ -96,6 +114,8 @@ class Theme : public QObject {
   QColor switchKnob() const { return token(QStringLiteral("switch-knob")); }
   QColor link() const { return token(QStringLiteral("link")); }
   QColor linkHover() const { return token(QStringLiteral("link-hover")); }
+  QColor captionCloseHover() const { return token(QStringLiteral("caption-close-hover")); }
+  QColor captionCloseGlyph() const { return token(QStringLiteral("caption-close-glyph")); }
 
  Q_SIGNALS:
   void paletteChanged();
@@ -106,7 +126,20 @@ class Theme : public QObject {
   int controlHeight_ = 36;
   int barHeight_ = 44;
   int tabStripHeight_ = 36;
-  int fontSizeBase_ = 13;
+  int fontSizeCaption_ = 11;
+  int fontSizeSmall_ = 12;
+  int fontSizeBody_ = 13;
+  int fontSizeSubtitle_ = 14;
+  int fontSizeTitle_ = 18;
+  int fontSizeHeading_ = 20;
+  int spacingXxs_ = 2;
+  int spacingXs_ = 4;
+  int spacingS_ = 6;
+  int spacingM_ = 8;
+  int spacingL_ = 10;
+  int spacingXl_ = 12;
+  int spacingXxl_ = 16;
+  int spacingXxxl_ = 20;
   QString fontFamily_ = QStringLiteral("Inter");
   QString monoFamily_ = QStringLiteral("JetBrains Mono");
   int transitionMs_ = 120;

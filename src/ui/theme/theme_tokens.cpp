@@ -41,6 +41,8 @@ const std::vector<ThemeToken>& themeTokens() {
       {"switch-knob", "#ffffff", "#ffffff"},
       {"link", "#4ea1ff", "#1d4ed8"},
       {"link-hover", "#7bbbff", "#2563eb"},
+      {"caption-close-hover", "#e81123", "#e81123"},
+      {"caption-close-glyph", "#ffffff", "#ffffff"},
   };
   return tokens;
 }

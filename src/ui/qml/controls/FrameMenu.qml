@@ -8,7 +8,7 @@ import Vexlo
 
 Menu {
     id: menu
-    padding: 4
+    padding: Theme.spacingXs
     // Qt keeps a popup inside the window by moving or shrinking it, measured in window pixels;
     // in the zoomed overlay those are not the overlay's units. The frame's menus open where their
     // control puts them and keep their size: no margins to push into, and an explicit size.

@@ -4,6 +4,7 @@ import QtQuick
 import Vexlo
 
 GlyphItem {
+    color: Theme.text
     width: 16
     height: 16
 }

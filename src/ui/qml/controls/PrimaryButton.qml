@@ -22,9 +22,9 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 8
-        Text { text: button.text; color: Theme.accentFg; font.pixelSize: 13; font.weight: Font.DemiBold }
-        Text { visible: button.hint !== ""; text: button.hint; color: Theme.accentFg; opacity: 0.7; font.pixelSize: 12 }
+        spacing: Theme.spacingM
+        Text { text: button.text; color: Theme.accentFg; font.pixelSize: Theme.fontSizeBody; font.weight: Font.DemiBold }
+        Text { visible: button.hint !== ""; text: button.hint; color: Theme.accentFg; opacity: 0.7; font.pixelSize: Theme.fontSizeSmall }
     }
     MouseArea {
         id: area

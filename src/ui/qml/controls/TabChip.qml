@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: chip.text
         color: chip.selected ? Theme.text : Theme.textMuted
-        font.pixelSize: 12
+        font.pixelSize: Theme.fontSizeSmall
         font.weight: chip.selected ? Font.DemiBold : Font.Normal
     }
     MouseArea {

@@ -12,13 +12,13 @@ ToolTip {
     property bool shown: false
     delay: 250
     visible: shown && text !== ""
-    padding: 6
+    padding: Theme.spacingS
     // Placed by the bindings below, not by Qt's keep-inside-the-window rules (they measure in
     // window pixels, not in the zoomed overlay's units).
     margins: -1
     width: implicitWidth
     height: implicitHeight
-    font.pixelSize: 12
+    font.pixelSize: Theme.fontSizeSmall
     y: above ? -implicitHeight - 8 : (target ? target.height + 8 : 0)
     // Measured in the overlay, whose units are the zoomed frame's: its width is the window's
     // width at the current zoom.

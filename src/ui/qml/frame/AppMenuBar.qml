@@ -27,15 +27,15 @@ MenuBar {
             id: title
             text: menuButton.text
             color: Theme.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeSmall
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Item {
             Rectangle {
                 anchors.fill: parent
-                anchors.topMargin: 8
-                anchors.bottomMargin: 8
+                anchors.topMargin: Theme.spacingM
+                anchors.bottomMargin: Theme.spacingM
                 radius: 4
                 color: menuButton.highlighted || menuButton.hovered || (menuButton.menu && menuButton.menu.opened)
                        ? Theme.bgHover : "transparent"
@@ -76,7 +76,7 @@ MenuBar {
                             x: 10
                             text: entry.text
                             color: Theme.text
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.fontSizeBody
                         }
                         Rectangle {
                             visible: entry.separator

@@ -24,8 +24,8 @@ Rectangle {
         ColumnLayout {
             id: content
             anchors.fill: parent
-            anchors.margins: 20
-            spacing: 8
+            anchors.margins: Theme.spacingXxxl
+            spacing: Theme.spacingM
             BusyIndicatorRing { Layout.alignment: Qt.AlignHCenter; running: overlay.visible }
             Text {
                 Layout.fillWidth: true
@@ -33,7 +33,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: overlay.title
                 color: Theme.text
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSizeSubtitle
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -44,7 +44,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: overlay.detail
                 color: Theme.textMuted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeSmall
             }
         }
     }

@@ -13,12 +13,12 @@ Rectangle {
     Layout.preferredWidth: 46
     Layout.fillHeight: true
     implicitWidth: 46
-    color: mouse.containsMouse ? (danger ? "#e81123" : Theme.bgHover) : "transparent"
+    color: mouse.containsMouse ? (danger ? Theme.captionCloseHover : Theme.bgHover) : "transparent"
 
     Accessible.role: Accessible.Button
     Accessible.onPressAction: button.clicked()
 
-    readonly property color glyphColor: mouse.containsMouse && danger ? "#ffffff" : Theme.text
+    readonly property color glyphColor: mouse.containsMouse && danger ? Theme.captionCloseGlyph : Theme.text
 
     Shape {
         anchors.centerIn: parent

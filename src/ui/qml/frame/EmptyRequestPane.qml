@@ -11,13 +11,13 @@ Item {
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
-        spacing: 10
+        spacing: Theme.spacingL
 
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "Ready when you are"
             color: Theme.text
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontSizeHeading
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -29,7 +29,7 @@ Item {
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
             color: Theme.textMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBody
             text: pane.appState.emptyRequestText
         }
         Text {
@@ -37,7 +37,7 @@ Item {
             visible: pane.appState.signedIn
             text: "Signed in — changes in this workspace sync while you're online."
             color: Theme.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeSmall
         }
     }
 }

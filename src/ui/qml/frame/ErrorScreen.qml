@@ -12,12 +12,12 @@ Item {
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
-        spacing: 12
+        spacing: Theme.spacingXl
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: "Something went wrong"
             color: Theme.text
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSizeTitle
             font.weight: Font.DemiBold
         }
         Text {
@@ -26,7 +26,7 @@ Item {
             wrapMode: Text.Wrap
             text: screen.message
             color: Theme.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeSmall
             font.family: Theme.monoFamily
         }
         PrimaryButton {

@@ -24,7 +24,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             text: body.frame ? body.frame.initErrorText : ""
             color: Theme.danger
-            font.pixelSize: 12
+            font.pixelSize: Theme.fontSizeSmall
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
@@ -40,7 +40,7 @@ ColumnLayout {
             anchors.centerIn: parent
             text: "Data stays in memory for this session and is gone when you quit."
             color: Theme.textMuted
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSizeCaption
         }
     }
 

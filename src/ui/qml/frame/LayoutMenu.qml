@@ -44,23 +44,23 @@ FrameMenu {
             color: rowItem.activeFocus ? Theme.bgHover : "transparent"
         }
         contentItem: RowLayout {
-            spacing: 8
+            spacing: Theme.spacingM
             Item {
-                Layout.leftMargin: 8
+                Layout.leftMargin: Theme.spacingM
                 implicitWidth: 16
                 implicitHeight: 16
                 Glyph { anchors.centerIn: parent; name: "check"; color: Theme.accent; visible: rowItem.ticked }
             }
-            Text { Layout.fillWidth: true; text: rowItem.label; color: Theme.text; font.pixelSize: 13 }
-            Text { Layout.rightMargin: 10; text: rowItem.shortcut; color: Theme.textMuted; font.pixelSize: 12 }
+            Text { Layout.fillWidth: true; text: rowItem.label; color: Theme.text; font.pixelSize: Theme.fontSizeBody }
+            Text { Layout.rightMargin: Theme.spacingL; text: rowItem.shortcut; color: Theme.textMuted; font.pixelSize: Theme.fontSizeSmall }
         }
     }
 
     component Separator_: MenuSeparator {
         width: ListView.view ? ListView.view.width : implicitWidth
         padding: 0
-        topPadding: 4
-        bottomPadding: 4
+        topPadding: Theme.spacingXs
+        bottomPadding: Theme.spacingXs
         contentItem: Rectangle {
             implicitWidth: 332
             implicitHeight: 1

@@ -93,7 +93,7 @@ Item {
                     anchors.centerIn: parent
                     text: "Loading…"
                     color: Theme.textMuted
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSizeBody
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

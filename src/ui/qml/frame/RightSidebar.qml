@@ -28,15 +28,15 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: Theme.tabStripHeight
-            Layout.leftMargin: 8
-            Layout.rightMargin: 4
-            spacing: 4
+            Layout.leftMargin: Theme.spacingM
+            Layout.rightMargin: Theme.spacingXs
+            spacing: Theme.spacingXs
 
             Row {
                 objectName: "rightSidebarTabs"
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: "Right sidebar"
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Repeater {
                     model: [{ label: "Code snippet", value: "code" }, { label: "Variables", value: "variables" }]
                     delegate: TabChip {

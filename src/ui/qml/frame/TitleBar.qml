@@ -33,8 +33,8 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        spacing: 8
+        anchors.leftMargin: Theme.spacingXl
+        spacing: Theme.spacingM
 
         Rectangle {
             objectName: "productLogo"
@@ -46,7 +46,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "V"
                 color: Theme.accentFg
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeSmall
                 font.weight: Font.Bold
             }
         }
@@ -55,13 +55,13 @@ Rectangle {
             objectName: "productName"
             text: bar.windowContext.productName
             color: Theme.text
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBody
             font.weight: Font.DemiBold
             Accessible.name: text
         }
 
         AppMenuBar {
-            Layout.leftMargin: 8
+            Layout.leftMargin: Theme.spacingM
             Layout.fillHeight: true
             windowContext: bar.windowContext
         }

@@ -45,9 +45,9 @@ Rectangle {
     RowLayout {
         id: content
         anchors.fill: parent
-        anchors.margins: 10
-        anchors.leftMargin: 12
-        spacing: 10
+        anchors.margins: Theme.spacingL
+        anchors.leftMargin: Theme.spacingXl
+        spacing: Theme.spacingL
 
         Rectangle {
             visible: card.banner
@@ -62,13 +62,13 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: card.maxWidth - 140
-            spacing: 2
+            spacing: Theme.spacingXxs
             Text {
                 visible: card.banner || card.title !== ""
                 Layout.fillWidth: true
                 text: card.title
                 color: Theme.text
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSizeBody
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
             }
@@ -76,7 +76,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: card.message
                 color: card.banner ? Theme.textMuted : Theme.text
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSizeBody
                 wrapMode: Text.Wrap
             }
         }
@@ -86,7 +86,7 @@ Rectangle {
             visible: card.hasUndo
             text: "Undo"
             color: Theme.accent
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontSizeBody
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Button
             Accessible.name: text
@@ -107,7 +107,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "Dismiss"
                 color: Theme.textMuted
-                font.pixelSize: 12
+                font.pixelSize: Theme.fontSizeSmall
             }
             Glyph { visible: !card.banner; anchors.centerIn: parent; name: "close"; color: Theme.textMuted }
             MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: card.dismiss() }

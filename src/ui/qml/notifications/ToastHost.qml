@@ -34,10 +34,10 @@ Item {
     Column {
         id: column
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.spacingXxl
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 48
-        spacing: 10
+        spacing: Theme.spacingL
         width: Math.min(400, host.width - 32)
 
         Repeater {
