@@ -20,11 +20,10 @@ bool sameValue(const FlatValue& flat, const vexlo::Json& full) {
     case FlatValue::Kind::Null: return full.is_null();
     case FlatValue::Kind::Bool: return full.is_boolean() && full.get<bool>() == flat.boolean;
     case FlatValue::Kind::String: return full.is_string() && full.get_ref<const std::string&>() == flat.str();
-    case FlatValue::Kind::Number: {
-      if (!full.is_number()) return false;
-      const double expected = full.get<double>();
-      return expected == flat.number || (std::isinf(expected) && std::isinf(flat.number));
-    }
+    case FlatValue::Kind::Number:
+      // Whole numbers must be exact; the reader declines what does not fit, never reads it as infinite.
+      if (flat.integral && !(full.is_number_integer() && full.get<std::int64_t>() == flat.integer)) return false;
+      return full.is_number() && std::isfinite(flat.number) && full.get<double>() == flat.number;
   }
   return false;
 }

@@ -1,8 +1,9 @@
 // A fast reader for the flat JSON shapes most columns hold (lists of rows, small objects of scalars).
 #include "core/db/flat_json.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
+#include <system_error>
 
 #include "core/text/utf8.h"
 
@@ -104,12 +105,24 @@ class Reader {
     if (literal("null")) { out.kind = FlatValue::Kind::Null; return true; }
     if (c == '-' || (c >= '0' && c <= '9')) {
       const std::size_t start = i_;
-      if (!numberToken()) return false;
-      const std::string digits(s_.substr(start, i_ - start));
-      char* end = nullptr;
-      out.number = std::strtod(digits.c_str(), &end);
+      bool integral = true;
+      if (!numberToken(integral)) return false;
+      const char* first = s_.data() + start;
+      const char* last = s_.data() + i_;
       out.kind = FlatValue::Kind::Number;
-      return end && *end == '\0';
+      if (integral) {
+        // Beyond 64 signed bits the full parser reads an unsigned or a floating value: its call.
+        const auto [end, error] = std::from_chars(first, last, out.integer);
+        if (error != std::errc() || end != last) return false;
+        out.integral = true;
+        out.number = static_cast<double>(out.integer);
+        return true;
+      }
+      // The full parser refuses numbers that overflow a double (1e400), which damages the whole
+      // text; out-of-range values of either kind are therefore declined, never read as infinite.
+      // from_chars, unlike strtod, also ignores the C locale's decimal point.
+      const auto [end, error] = std::from_chars(first, last, out.number);
+      return error == std::errc() && end == last;
     }
     return false;  // nested object or array: not flat
   }
@@ -130,7 +143,8 @@ class Reader {
 
  private:
   // A number exactly as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-  bool numberToken() {
+  // `integral` is cleared when the number has a fraction or an exponent.
+  bool numberToken(bool& integral) {
     auto digit = [this] { return i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9'; };
     auto digits = [&] {
       if (!digit()) return false;
@@ -145,10 +159,12 @@ class Reader {
     }
     if (i_ < s_.size() && s_[i_] == '.') {
       ++i_;
+      integral = false;
       if (!digits()) return false;
     }
     if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
       ++i_;
+      integral = false;
       if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
       if (!digits()) return false;
     }

@@ -1,6 +1,7 @@
 // A fast reader for the flat JSON shapes most columns hold (lists of rows, small objects of scalars).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ struct FlatValue {
   enum class Kind { Null, Bool, Number, String };
   Kind kind = Kind::Null;
   bool boolean = false;
-  double number = 0;
+  double number = 0;         // every number, finite
+  bool integral = false;     // written without fraction or exponent, and within 64 signed bits
+  std::int64_t integer = 0;  // the exact value when integral
   bool escaped = false;
   std::string_view raw;  // the string when not escaped; valid while the source text lives
   std::string decoded;   // the string when escaped
