@@ -66,7 +66,7 @@ Json nullableText(const Json& v) { return nonBlankText(v) ? v : Json(nullptr); }
 Json method(const Json& v) {
   const std::string upper = v.is_string() ? text::asciiUpper(v.get_ref<const std::string&>()) : std::string();
   const auto& methods = httpMethods();
-  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string("GET");
+  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string(DEFAULT_METHOD);
 }
 
 Json scripts(const Json& v) {
@@ -131,16 +131,17 @@ Result<Json> normalizeCloudRow(std::string_view table, const Json& input) {
     } else if (column == "method") {
       out[column] = method(v);
     } else if (column == "auth") {
-      out[column] = parsedPart(v, false, Json{{"type", collections ? "none" : "inherit"}});
+      const std::string_view type = collections ? DEFAULT_COLLECTION_AUTH : DEFAULT_REQUEST_AUTH;
+      out[column] = parsedPart(v, false, toJson(authOfType(type)));
     } else if (column == "variables") {
       Json list = parsedPart(v, true, Json::array());
       out[column] = collections ? blankedVariables(std::move(list)) : std::move(list);
     } else if (column == "headers" || column == "query_params") {
       out[column] = parsedPart(v, true, Json::array());
     } else if (column == "body") {
-      out[column] = parsedPart(v, false, Json{{"mode", "none"}, {"rawLanguage", "json"}});
+      out[column] = parsedPart(v, false, toJson(RequestBody{}));
     } else if (column == "settings") {
-      out[column] = parsedPart(v, false, Json{{"followRedirects", true}, {"timeoutMs", 30000}, {"verifyTls", true}});
+      out[column] = parsedPart(v, false, toJson(RequestSettings{}));
     } else if (column == "scripts") {
       out[column] = scripts(v);
     } else if (column == "created_at") {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,16 @@ inline constexpr int HISTORY_LIMIT = 500;
 inline constexpr std::int64_t LARGE_BODY_BYTES = 2 * 1024 * 1024;
 inline constexpr int UNDO_TOAST_MS = 5000;
 inline constexpr int TOMBSTONE_DAYS = 30;
+
+// Field defaults shared by new records and by the decoders, which give them to missing or damaged fields.
+inline constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
+inline constexpr std::string_view DEFAULT_METHOD = "GET";
+inline constexpr std::string_view DEFAULT_BODY_MODE = "none";
+inline constexpr std::string_view DEFAULT_RAW_LANGUAGE = "json";
+inline constexpr std::string_view DEFAULT_REQUEST_AUTH = "inherit";     // a request uses its collection's auth
+inline constexpr std::string_view DEFAULT_COLLECTION_AUTH = "none";     // a collection has nothing to inherit from
+inline constexpr std::string_view DEFAULT_FORM_ROW_TYPE = "text";
+inline constexpr std::string_view DEFAULT_BODY_ENCODING = "utf8";
 
 using OptString = std::optional<std::string>;
 
@@ -40,15 +51,15 @@ struct FormDataRow {
   std::string key;
   std::string value;
   bool enabled = true;
-  std::string type = "text";  // "text" or "file"
+  std::string type{DEFAULT_FORM_ROW_TYPE};  // "text" or "file"
   OptString filePath;
   OptString fileName;
   bool operator==(const FormDataRow&) const = default;
 };
 
 struct RequestBody {
-  std::string mode = "none";  // "none", "raw", "form-data", "urlencoded"
-  std::string rawLanguage = "json";
+  std::string mode{DEFAULT_BODY_MODE};  // "none", "raw", "form-data", "urlencoded"
+  std::string rawLanguage{DEFAULT_RAW_LANGUAGE};
   OptString raw;
   std::optional<std::vector<FormDataRow>> formData;
   std::optional<std::vector<KeyValueRow>> urlencoded;
@@ -56,7 +67,7 @@ struct RequestBody {
 };
 
 struct RequestAuth {
-  std::string type = "inherit";  // "inherit", "none", "bearer", "basic", "apikey"
+  std::string type{DEFAULT_REQUEST_AUTH};  // "inherit", "none", "bearer", "basic", "apikey"
   OptString bearerToken;
   OptString basicUsername;
   OptString basicPassword;
@@ -67,15 +78,15 @@ struct RequestAuth {
 };
 
 // Auth of the given type with no credentials.
-inline RequestAuth authOfType(std::string type) {
+inline RequestAuth authOfType(std::string_view type) {
   RequestAuth auth;
-  auth.type = std::move(type);
+  auth.type = type;
   return auth;
 }
 
 struct RequestSettings {
   bool followRedirects = true;
-  std::int64_t timeoutMs = 30000;
+  std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;
   bool verifyTls = true;
   bool operator==(const RequestSettings&) const = default;
 };
@@ -101,7 +112,7 @@ struct Collection {
   OptString ownerId;
   std::string name = "New Collection";
   std::string description;
-  RequestAuth auth = authOfType("none");
+  RequestAuth auth = authOfType(DEFAULT_COLLECTION_AUTH);
   std::vector<Variable> variables;
   std::int64_t sortOrder = 0;
   bool favorite = false;
@@ -136,7 +147,7 @@ struct Request {
   std::string collectionId;  // empty only for an unsaved draft
   OptString folderId;
   std::string name = "New request";
-  std::string method = "GET";
+  std::string method{DEFAULT_METHOD};
   std::string url;
   std::vector<KeyValueRow> headers;
   std::vector<KeyValueRow> queryParams;
@@ -172,7 +183,7 @@ struct ResponseRecord {
   std::string statusText;
   std::vector<HeaderPair> headers;
   std::string body;
-  std::string bodyEncoding = "utf8";  // "utf8" or "base64"
+  std::string bodyEncoding{DEFAULT_BODY_ENCODING};  // "utf8" or "base64"
   std::int64_t bodyBytes = 0;
   bool bodyTruncated = false;
   OptString bodySpillPath;
