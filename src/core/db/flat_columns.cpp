@@ -1,10 +1,8 @@
 // Reading the flat JSON shapes of columns straight into record parts, without a JSON tree.
 #include "core/db/flat_columns.h"
 
-#include <cmath>
-
 #include "core/db/flat_json.h"
-#include "core/records/ids.h"
+#include "core/records/record_fields.h"
 
 namespace vexlo::core::db {
 namespace {
@@ -14,109 +12,82 @@ const std::string* textColumn(const Row& row, std::string_view column) {
   return v ? std::get_if<std::string>(v) : nullptr;
 }
 
-std::string flatText(const FlatObject& o, std::string_view key, std::string_view fallback = {}) {
-  const FlatValue* v = flatMember(o, key);
-  return std::string(v && v->kind == FlatValue::Kind::String ? v->str() : fallback);
+// A flat object as the object the field tables read.
+struct FlatFields {
+  const FlatObject& object;
+  fields::Scalar member(std::string_view name) const {
+    using Kind = fields::Scalar::Kind;
+    fields::Scalar s;
+    const FlatValue* v = flatMember(object, name);
+    if (!v) return s;
+    switch (v->kind) {
+      case FlatValue::Kind::Null: s.kind = Kind::Null; break;
+      case FlatValue::Kind::Bool:
+        s.kind = Kind::Bool;
+        s.boolean = v->boolean;
+        break;
+      case FlatValue::Kind::Number:
+        s.kind = Kind::Number;
+        s.number = v->number;
+        s.integral = v->integral;
+        s.integer = v->integer;
+        break;
+      case FlatValue::Kind::String:
+        s.kind = Kind::String;
+        s.text = v->str();
+        break;
+    }
+    return s;
+  }
+};
+
+template <class R, class Table>
+std::optional<R> flatRecord(const Row& row, std::string_view column, const Table& table) {
+  const std::string* text = textColumn(row, column);
+  if (!text) return std::nullopt;
+  auto object = parseFlatObject(*text);
+  if (!object) return std::nullopt;
+  R record;
+  fields::readFields(record, FlatFields{*object}, table);
+  return record;
 }
 
-OptString flatOptText(const FlatObject& o, std::string_view key) {
-  const FlatValue* v = flatMember(o, key);
-  if (v && v->kind == FlatValue::Kind::String) return std::string(v->str());
-  return std::nullopt;
-}
-
-bool flatFlag(const FlatObject& o, std::string_view key, bool fallback) {
-  const FlatValue* v = flatMember(o, key);
-  if (!v) return fallback;
-  if (v->kind == FlatValue::Kind::Bool) return v->boolean;
-  if (v->kind == FlatValue::Kind::Number) return v->number != 0;
-  return fallback;
-}
-
-std::string flatId(const FlatObject& o) {
-  std::string id = flatText(o, "id");
-  return id.empty() ? newId() : id;
+template <class R, class Table>
+std::optional<std::vector<R>> flatList(const Row& row, std::string_view column, const Table& table) {
+  const std::string* text = textColumn(row, column);
+  if (!text) return std::nullopt;
+  auto list = parseFlatObjectList(*text);
+  if (!list) return std::nullopt;
+  std::vector<R> out(list->size());
+  for (std::size_t i = 0; i < list->size(); ++i) fields::readFields(out[i], FlatFields{(*list)[i]}, table);
+  return out;
 }
 
 }  // namespace
 
 std::optional<std::vector<KeyValueRow>> fastKeyValueRows(const Row& row, std::string_view column) {
-  const std::string* text = textColumn(row, column);
-  if (!text) return std::nullopt;
-  auto list = parseFlatObjectList(*text);
-  if (!list) return std::nullopt;
-  std::vector<KeyValueRow> out;
-  out.reserve(list->size());
-  for (const FlatObject& o : *list)
-    out.push_back(KeyValueRow{flatId(o), flatText(o, "key"), flatText(o, "value"), flatFlag(o, "enabled", true)});
-  return out;
+  return flatList<KeyValueRow>(row, column, fields::keyValueRowFields);
 }
 
 std::optional<std::vector<Variable>> fastVariables(const Row& row, std::string_view column) {
-  const std::string* text = textColumn(row, column);
-  if (!text) return std::nullopt;
-  auto list = parseFlatObjectList(*text);
-  if (!list) return std::nullopt;
-  std::vector<Variable> out;
-  out.reserve(list->size());
-  for (const FlatObject& o : *list)
-    out.push_back(Variable{flatId(o), flatText(o, "key"), flatText(o, "value"), flatFlag(o, "secret", false),
-                           flatFlag(o, "enabled", true)});
-  return out;
+  return flatList<Variable>(row, column, fields::variableFields);
 }
 
 std::optional<RequestAuth> fastAuth(const Row& row, std::string_view defaultType) {
-  const std::string* text = textColumn(row, "auth");
-  if (!text) return std::nullopt;
-  auto o = parseFlatObject(*text);
-  if (!o) return std::nullopt;
-  RequestAuth a;
-  a.type = flatText(*o, "type", defaultType);
-  a.bearerToken = flatOptText(*o, "bearerToken");
-  a.basicUsername = flatOptText(*o, "basicUsername");
-  a.basicPassword = flatOptText(*o, "basicPassword");
-  a.apiKeyName = flatOptText(*o, "apiKeyName");
-  a.apiKeyValue = flatOptText(*o, "apiKeyValue");
-  a.apiKeyIn = flatOptText(*o, "apiKeyIn");
-  return a;
+  return flatRecord<RequestAuth>(row, "auth", fields::requestAuthFields(defaultType));
 }
 
 std::optional<RequestSettings> fastSettings(const Row& row) {
-  const std::string* text = textColumn(row, "settings");
-  if (!text) return std::nullopt;
-  auto o = parseFlatObject(*text);
-  if (!o) return std::nullopt;
-  RequestSettings s;
-  s.followRedirects = flatFlag(*o, "followRedirects", true);
-  s.verifyTls = flatFlag(*o, "verifyTls", true);
-  const FlatValue* timeout = flatMember(*o, "timeoutMs");
-  // Only plain whole numbers take the fast path; anything else is left to the full parser.
-  if (timeout && timeout->kind == FlatValue::Kind::Number) {
-    if (!std::isfinite(timeout->number) || std::abs(timeout->number) > 9e15) return std::nullopt;
-    const auto ms = static_cast<std::int64_t>(std::llround(timeout->number));
-    s.timeoutMs = ms >= 1 ? ms : 30000;
-  }
-  return s;
+  return flatRecord<RequestSettings>(row, "settings", fields::requestSettingsFields);
 }
 
 std::optional<RequestScripts> fastScripts(const Row& row) {
-  const std::string* text = textColumn(row, "scripts");
-  if (!text) return std::nullopt;
-  auto o = parseFlatObject(*text);
-  if (!o) return std::nullopt;
-  return RequestScripts{flatText(*o, "preRequest"), flatText(*o, "postResponse")};
+  return flatRecord<RequestScripts>(row, "scripts", fields::requestScriptsFields);
 }
 
+// Bodies with form rows hold arrays, which the flat reader declines: those go to the codec.
 std::optional<RequestBody> fastBody(const Row& row) {
-  const std::string* text = textColumn(row, "body");
-  if (!text) return std::nullopt;
-  auto o = parseFlatObject(*text);  // bodies with form rows hold arrays: full parser
-  if (!o) return std::nullopt;
-  RequestBody b;
-  b.mode = flatText(*o, "mode", "none");
-  b.rawLanguage = flatText(*o, "rawLanguage", "json");
-  b.raw = flatOptText(*o, "raw");
-  return b;
+  return flatRecord<RequestBody>(row, "body", fields::requestBodyFields);
 }
 
 }  // namespace vexlo::core::db

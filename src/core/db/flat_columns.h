@@ -10,8 +10,9 @@
 
 namespace vexlo::core::db {
 
-// Each mirrors the lenient rules of the JSON codecs exactly and answers nothing when the column is
-// absent, not text or not flat, so the caller falls back to the full parser.
+// Each reads with the field tables the JSON codecs use (core/records/record_fields.h), so only the
+// parsing differs, and answers nothing when the column is absent, not text or not flat: the caller
+// then falls back to the full parser.
 std::optional<std::vector<KeyValueRow>> fastKeyValueRows(const Row& row, std::string_view column);
 std::optional<std::vector<Variable>> fastVariables(const Row& row, std::string_view column);
 std::optional<RequestAuth> fastAuth(const Row& row, std::string_view defaultType);

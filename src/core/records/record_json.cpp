@@ -1,64 +1,67 @@
 // JSON codecs of the records; object keys are exactly the field names because they are a storage format.
 #include "core/records/record_json.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "core/records/ids.h"
+#include "core/records/record_fields.h"
 
 namespace vexlo::core {
 namespace {
 
-const Json* field(const Json& j, const char* key) {
+const Json* field(const Json& j, std::string_view key) {
   if (!j.is_object()) return nullptr;
   auto it = j.find(key);
   return it == j.end() ? nullptr : &*it;
 }
 
-std::string text(const Json& j, const char* key, std::string fallback = {}) {
-  const Json* v = field(j, key);
-  return v && v->is_string() ? v->get<std::string>() : fallback;
+// A member as the field rules see it.
+fields::Scalar scalar(const Json* v) {
+  using Kind = fields::Scalar::Kind;
+  fields::Scalar s;
+  if (!v) return s;
+  switch (v->type()) {
+    case Json::value_t::null: s.kind = Kind::Null; break;
+    case Json::value_t::boolean:
+      s.kind = Kind::Bool;
+      s.boolean = v->get<bool>();
+      break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      s.kind = Kind::Number;
+      s.integral = true;
+      s.integer = v->get<std::int64_t>();
+      s.number = v->get<double>();
+      break;
+    case Json::value_t::number_float:
+      s.kind = Kind::Number;
+      s.number = v->get<double>();
+      break;
+    case Json::value_t::string:
+      s.kind = Kind::String;
+      s.text = v->get_ref<const std::string&>();
+      break;
+    default: s.kind = Kind::Nested; break;
+  }
+  return s;
 }
 
-OptString optText(const Json& j, const char* key) {
-  const Json* v = field(j, key);
-  if (v && v->is_string()) return v->get<std::string>();
-  return std::nullopt;
-}
+// A JSON value as the object the field tables read; anything but an object has no members.
+struct JsonObject {
+  const Json& j;
+  fields::Scalar member(std::string_view name) const { return scalar(field(j, name)); }
+};
 
-bool flag(const Json& j, const char* key, bool fallback) {
-  const Json* v = field(j, key);
-  if (!v) return fallback;
-  if (v->is_boolean()) return v->get<bool>();
-  if (v->is_number()) return v->get<double>() != 0;
-  return fallback;
-}
-
-std::optional<double> number(const Json& j, const char* key) {
-  const Json* v = field(j, key);
-  if (!v || !v->is_number()) return std::nullopt;
-  const double d = v->get<double>();
-  if (!std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
-std::int64_t whole(const Json& j, const char* key, std::int64_t fallback) {
-  if (const Json* v = field(j, key); v && v->is_number_integer()) return v->get<std::int64_t>();
-  const auto d = number(j, key);
-  // A double beyond the 64-bit range has no whole value to round to: damaged, like text.
-  if (!d || std::abs(*d) >= 9.2e18) return fallback;
-  return static_cast<std::int64_t>(std::llround(*d));
+template <class R, class Table>
+R readRecord(const Json& j, const Table& table, R record = {}) {
+  fields::readFields(record, JsonObject{j}, table);
+  return record;
 }
 
 Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
 
 void putOptional(Json& out, const char* key, const OptString& v) {
   if (v) out[key] = *v;
-}
-
-std::string idOrNew(const Json& j) {
-  std::string id = text(j, "id");
-  return id.empty() ? newId() : id;
 }
 
 template <class T, class F>
@@ -273,144 +276,60 @@ Json toJson(const UiSession& v) {
 
 // ---- reading ----
 
-Workspace workspaceFromJson(const Json& j) {
-  Workspace w;
-  w.id = text(j, "id");
-  w.name = text(j, "name");
-  w.isPersonal = flag(j, "isPersonal", false);
-  w.createdBy = optText(j, "createdBy");
-  w.createdAt = text(j, "createdAt");
-  return w;
-}
+Workspace workspaceFromJson(const Json& j) { return readRecord<Workspace>(j, fields::workspaceFields); }
 
-KeyValueRow keyValueRowFromJson(const Json& j) {
-  return KeyValueRow{idOrNew(j), text(j, "key"), text(j, "value"), flag(j, "enabled", true)};
-}
+KeyValueRow keyValueRowFromJson(const Json& j) { return readRecord<KeyValueRow>(j, fields::keyValueRowFields); }
 
-FormDataRow formDataRowFromJson(const Json& j) {
-  FormDataRow r;
-  r.id = idOrNew(j);
-  r.key = text(j, "key");
-  r.value = text(j, "value");
-  r.enabled = flag(j, "enabled", true);
-  r.type = text(j, "type") == "file" ? "file" : "text";
-  r.filePath = optText(j, "filePath");
-  r.fileName = optText(j, "fileName");
-  return r;
-}
+FormDataRow formDataRowFromJson(const Json& j) { return readRecord<FormDataRow>(j, fields::formDataRowFields); }
 
 std::vector<KeyValueRow> keyValueRowsFromJson(const Json& j) { return listFrom<KeyValueRow>(j, keyValueRowFromJson); }
 std::vector<FormDataRow> formDataRowsFromJson(const Json& j) { return listFrom<FormDataRow>(j, formDataRowFromJson); }
 std::vector<Variable> variablesFromJson(const Json& j) { return listFrom<Variable>(j, variableFromJson); }
 
 RequestBody requestBodyFromJson(const Json& j) {
-  RequestBody b;
-  b.mode = text(j, "mode", "none");
-  b.rawLanguage = text(j, "rawLanguage", "json");
-  b.raw = optText(j, "raw");
+  auto b = readRecord<RequestBody>(j, fields::requestBodyFields);
   if (const Json* v = field(j, "formData"); v && v->is_array()) b.formData = formDataRowsFromJson(*v);
   if (const Json* v = field(j, "urlencoded"); v && v->is_array()) b.urlencoded = keyValueRowsFromJson(*v);
   return b;
 }
 
 RequestAuth requestAuthFromJson(const Json& j, std::string_view defaultType) {
-  RequestAuth a;
-  a.type = text(j, "type", std::string(defaultType));
-  a.bearerToken = optText(j, "bearerToken");
-  a.basicUsername = optText(j, "basicUsername");
-  a.basicPassword = optText(j, "basicPassword");
-  a.apiKeyName = optText(j, "apiKeyName");
-  a.apiKeyValue = optText(j, "apiKeyValue");
-  a.apiKeyIn = optText(j, "apiKeyIn");
-  return a;
+  return readRecord<RequestAuth>(j, fields::requestAuthFields(defaultType));
 }
 
 RequestSettings requestSettingsFromJson(const Json& j) {
-  RequestSettings s;
-  s.followRedirects = flag(j, "followRedirects", true);
-  s.verifyTls = flag(j, "verifyTls", true);
-  const std::int64_t timeout = whole(j, "timeoutMs", 30000);
-  s.timeoutMs = timeout >= 1 ? timeout : 30000;
-  return s;
+  return readRecord<RequestSettings>(j, fields::requestSettingsFields);
 }
 
-RequestScripts requestScriptsFromJson(const Json& j) { return RequestScripts{text(j, "preRequest"), text(j, "postResponse")}; }
-
-Variable variableFromJson(const Json& j) {
-  return Variable{idOrNew(j), text(j, "key"), text(j, "value"), flag(j, "secret", false), flag(j, "enabled", true)};
+RequestScripts requestScriptsFromJson(const Json& j) {
+  return readRecord<RequestScripts>(j, fields::requestScriptsFields);
 }
+
+Variable variableFromJson(const Json& j) { return readRecord<Variable>(j, fields::variableFields); }
 
 Collection collectionFromJson(const Json& j) {
-  Collection c;
-  c.id = text(j, "id");
-  c.workspaceId = optText(j, "workspaceId");
-  c.ownerId = optText(j, "ownerId");
-  c.name = text(j, "name");
-  c.description = text(j, "description");
-  c.auth = requestAuthFromJson(j.is_object() ? j.value("auth", Json()) : Json(), "none");
+  auto c = readRecord<Collection>(j, fields::collectionFields);
+  c.auth = requestAuthFromJson(j.is_object() ? j.value("auth", Json()) : Json(), DEFAULT_COLLECTION_AUTH);
   if (const Json* v = field(j, "variables")) c.variables = variablesFromJson(*v);
-  c.sortOrder = whole(j, "sortOrder", 0);
-  c.favorite = flag(j, "favorite", false);
-  c.createdBy = optText(j, "createdBy");
-  c.updatedBy = optText(j, "updatedBy");
-  c.createdAt = text(j, "createdAt");
-  c.updatedAt = text(j, "updatedAt");
-  c.deletedAt = optText(j, "deletedAt");
   return c;
 }
 
-Folder folderFromJson(const Json& j) {
-  Folder f;
-  f.id = text(j, "id");
-  f.workspaceId = optText(j, "workspaceId");
-  f.ownerId = optText(j, "ownerId");
-  f.collectionId = text(j, "collectionId");
-  f.parentFolderId = optText(j, "parentFolderId");
-  f.name = text(j, "name");
-  f.sortOrder = whole(j, "sortOrder", 0);
-  f.createdBy = optText(j, "createdBy");
-  f.updatedBy = optText(j, "updatedBy");
-  f.createdAt = text(j, "createdAt");
-  f.updatedAt = text(j, "updatedAt");
-  f.deletedAt = optText(j, "deletedAt");
-  return f;
-}
+Folder folderFromJson(const Json& j) { return readRecord<Folder>(j, fields::folderFields); }
 
 Request requestFromJson(const Json& j) {
-  Request r;
-  r.id = text(j, "id");
-  r.workspaceId = optText(j, "workspaceId");
-  r.ownerId = optText(j, "ownerId");
-  r.collectionId = text(j, "collectionId");
-  r.folderId = optText(j, "folderId");
-  r.name = text(j, "name");
-  r.method = text(j, "method", "GET");
-  r.url = text(j, "url");
+  auto r = readRecord<Request>(j, fields::requestFields);
   if (const Json* v = field(j, "headers")) r.headers = keyValueRowsFromJson(*v);
   if (const Json* v = field(j, "queryParams")) r.queryParams = keyValueRowsFromJson(*v);
   if (const Json* v = field(j, "body")) r.body = requestBodyFromJson(*v);
-  if (const Json* v = field(j, "auth")) r.auth = requestAuthFromJson(*v, "inherit");
+  if (const Json* v = field(j, "auth")) r.auth = requestAuthFromJson(*v, DEFAULT_REQUEST_AUTH);
   if (const Json* v = field(j, "settings")) r.settings = requestSettingsFromJson(*v);
   if (const Json* v = field(j, "scripts")) r.scripts = requestScriptsFromJson(*v);
-  r.sortOrder = whole(j, "sortOrder", 0);
-  r.createdBy = optText(j, "createdBy");
-  r.updatedBy = optText(j, "updatedBy");
-  r.createdAt = text(j, "createdAt");
-  r.updatedAt = text(j, "updatedAt");
-  r.deletedAt = optText(j, "deletedAt");
   return r;
 }
 
 Environment environmentFromJson(const Json& j) {
-  Environment e;
-  e.id = text(j, "id");
-  e.collectionId = text(j, "collectionId");
-  e.name = text(j, "name");
+  auto e = readRecord<Environment>(j, fields::environmentFields);
   if (const Json* v = field(j, "variables")) e.variables = variablesFromJson(*v);
-  e.isActive = flag(j, "isActive", false);
-  e.createdAt = text(j, "createdAt");
-  e.updatedAt = text(j, "updatedAt");
-  e.cloudUserId = optText(j, "cloudUserId");
   return e;
 }
 
@@ -421,9 +340,7 @@ ResponseRecord emptyResponse() {
 }
 
 ResponseRecord responseRecordFromJson(const Json& j) {
-  ResponseRecord r;
-  r.status = static_cast<int>(whole(j, "status", 0));
-  r.statusText = text(j, "statusText");
+  auto r = readRecord<ResponseRecord>(j, fields::responseRecordFields);
   if (const Json* h = field(j, "headers")) {
     if (h->is_array()) {
       for (const Json& pair : *h)
@@ -434,38 +351,18 @@ ResponseRecord responseRecordFromJson(const Json& j) {
         if (value.is_string()) r.headers.emplace_back(name, value.get<std::string>());
     }
   }
-  r.body = text(j, "body");
-  r.bodyEncoding = text(j, "bodyEncoding") == "base64" ? "base64" : "utf8";
-  r.bodyBytes = whole(j, "bodyBytes", 0);
-  const Json* truncated = field(j, "bodyTruncated");
-  r.bodyTruncated = truncated && truncated->is_boolean() && truncated->get<bool>();
-  r.bodySpillPath = optText(j, "bodySpillPath");
-  r.latencyMs = number(j, "latencyMs").value_or(0);
   r.timestamp = responseTimestamp(j);
-  r.contentType = text(j, "contentType");
-  r.finalUrl = text(j, "finalUrl");
   return r;
 }
 
 HistoryEntry historyEntryFromJson(const Json& j) {
-  HistoryEntry h;
-  h.id = text(j, "id");
-  h.method = text(j, "method");
-  h.url = text(j, "url");
+  auto h = readRecord<HistoryEntry>(j, fields::historyEntryFields);
   h.request = requestFromJson(j.is_object() ? j.value("request", Json::object()) : Json::object());
   h.response = responseRecordFromJson(j.is_object() ? j.value("response", Json::object()) : Json::object());
-  h.createdAt = text(j, "createdAt");
   return h;
 }
 
-Tab tabFromJson(const Json& j) {
-  Tab t;
-  t.id = text(j, "id");
-  t.requestId = text(j, "requestId");
-  t.dirty = flag(j, "dirty", false);
-  if (const Json* v = field(j, "scratch"); v && v->is_boolean()) t.scratch = v->get<bool>();
-  return t;
-}
+Tab tabFromJson(const Json& j) { return readRecord<Tab>(j, fields::tabFields); }
 
 std::optional<UiSession> uiSessionFromJson(const Json& j) {
   const Json* version = field(j, "version");
@@ -475,8 +372,8 @@ std::optional<UiSession> uiSessionFromJson(const Json& j) {
   if (const Json* v = field(j, "drafts"); v && v->is_object())
     for (const auto& [tabId, draft] : v->items())
       if (draft.is_object()) s.drafts[tabId] = requestFromJson(draft);
-  s.activeTabId = optText(j, "activeTabId");
-  s.activeCollectionId = optText(j, "activeCollectionId");
+  s.activeTabId = fields::optText(scalar(field(j, "activeTabId")));
+  s.activeCollectionId = fields::optText(scalar(field(j, "activeCollectionId")));
   if (const Json* v = field(j, "expandedCollectionIds"); v && v->is_array())
     for (const Json& id : *v)
       if (id.is_string()) s.expandedCollectionIds.push_back(id.get<std::string>());
