@@ -8,7 +8,7 @@
 namespace vexlo::core::db {
 namespace {
 
-// A JSON column: absent, NULL or unparsable → discarded value (callers use their default).
+// A JSON column: absent, NULL or unparsable → discarded value (the codecs read their defaults).
 Json jsonColumn(const Row& row, std::string_view column) {
   const SqlValue* v = row.find(column);
   if (!v) return Json(Json::value_t::discarded);
@@ -21,6 +21,14 @@ Json jsonColumn(const Row& row, std::string_view column) {
   return Json(Json::value_t::discarded);
 }
 
+// A JSON column as the flat reader gave it or, when it declined, as the codec reads the parsed text.
+// Both read with the same field tables, and a codec given no object answers the record's defaults,
+// which is also what an absent, NULL or damaged column reads as.
+template <class T, class Codec>
+T fastOrCodec(std::optional<T> fast, const Row& row, std::string_view column, Codec&& codec) {
+  return fast ? std::move(*fast) : codec(jsonColumn(row, column));
+}
+
 OptString nullableText(const Row& row, std::string_view column) { return row.text(column); }
 
 Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
@@ -28,8 +36,7 @@ Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
 }  // namespace
 
 std::vector<Variable> variablesFromColumn(const Row& row, std::string_view column) {
-  if (auto fast = fastVariables(row, column)) return std::move(*fast);
-  return variablesFromJson(jsonColumn(row, column));
+  return fastOrCodec(fastVariables(row, column), row, column, variablesFromJson);
 }
 
 Workspace workspaceFromRow(const Row& row) {
@@ -49,12 +56,8 @@ Collection collectionFromRow(const Row& row) {
   c.ownerId = nullableText(row, "owner_id");
   c.name = row.textOr("name", "");
   c.description = row.textOr("description", "");
-  if (auto fast = fastAuth(row, "none")) {
-    c.auth = std::move(*fast);
-  } else {
-    const Json auth = jsonColumn(row, "auth");
-    c.auth = auth.is_object() ? requestAuthFromJson(auth, "none") : authOfType("none");
-  }
+  c.auth = fastOrCodec(fastAuth(row, DEFAULT_COLLECTION_AUTH), row, "auth",
+                       [](const Json& j) { return requestAuthFromJson(j, DEFAULT_COLLECTION_AUTH); });
   c.variables = variablesFromColumn(row);
   c.sortOrder = row.integer("sort_order").value_or(0);
   c.favorite = row.integer("favorite").value_or(0) != 0;
@@ -93,32 +96,13 @@ Request requestFromRow(const Row& row) {
   r.name = row.textOr("name", "");
   r.method = row.textOr("method", "");
   r.url = row.textOr("url", "");
-  if (auto fast = fastKeyValueRows(row, "headers")) r.headers = std::move(*fast);
-  else r.headers = keyValueRowsFromJson(jsonColumn(row, "headers"));
-  if (auto fast = fastKeyValueRows(row, "query_params")) r.queryParams = std::move(*fast);
-  else r.queryParams = keyValueRowsFromJson(jsonColumn(row, "query_params"));
-  if (auto fast = fastBody(row)) {
-    r.body = std::move(*fast);
-  } else if (const Json body = jsonColumn(row, "body"); body.is_object()) {
-    r.body = requestBodyFromJson(body);
-  }
-  if (auto fast = fastAuth(row, "inherit")) {
-    r.auth = std::move(*fast);
-  } else if (const Json auth = jsonColumn(row, "auth"); auth.is_object()) {
-    r.auth = requestAuthFromJson(auth, "inherit");
-  }
-  if (auto fast = fastSettings(row)) {
-    r.settings = *fast;
-  } else if (const Json settings = jsonColumn(row, "settings"); settings.is_object()) {
-    r.settings = requestSettingsFromJson(settings);
-  }
-  // A missing scripts column reads as "{}".
-  if (auto fast = fastScripts(row)) {
-    r.scripts = std::move(*fast);
-  } else if (const Json scripts = row.has("scripts") ? jsonColumn(row, "scripts") : Json::object();
-             scripts.is_object()) {
-    r.scripts = requestScriptsFromJson(scripts);
-  }
+  r.headers = fastOrCodec(fastKeyValueRows(row, "headers"), row, "headers", keyValueRowsFromJson);
+  r.queryParams = fastOrCodec(fastKeyValueRows(row, "query_params"), row, "query_params", keyValueRowsFromJson);
+  r.body = fastOrCodec(fastBody(row), row, "body", requestBodyFromJson);
+  r.auth = fastOrCodec(fastAuth(row, DEFAULT_REQUEST_AUTH), row, "auth",
+                       [](const Json& j) { return requestAuthFromJson(j, DEFAULT_REQUEST_AUTH); });
+  r.settings = fastOrCodec(fastSettings(row), row, "settings", requestSettingsFromJson);
+  r.scripts = fastOrCodec(fastScripts(row), row, "scripts", requestScriptsFromJson);
   r.sortOrder = row.integer("sort_order").value_or(0);
   r.createdBy = nullableText(row, "created_by");
   r.updatedBy = nullableText(row, "updated_by");
