@@ -213,10 +213,9 @@ inline constexpr auto formDataRowFields =
                optTextField("fileName", &FormDataRow::fileName)};
 
 // The scalars of a body; `formData` and `urlencoded` are lists.
-inline constexpr auto requestBodyFields =
-    std::tuple{textField("mode", &RequestBody::mode, DEFAULT_BODY_MODE),
-               textField("rawLanguage", &RequestBody::rawLanguage, DEFAULT_RAW_LANGUAGE),
-               optTextField("raw", &RequestBody::raw)};
+inline constexpr auto requestBodyFields = std::tuple{
+    textField("mode", &RequestBody::mode, DEFAULT_BODY_MODE),
+    textField("rawLanguage", &RequestBody::rawLanguage, DEFAULT_RAW_LANGUAGE), optTextField("raw", &RequestBody::raw)};
 
 // `defaultType` depends on the owner: DEFAULT_REQUEST_AUTH or DEFAULT_COLLECTION_AUTH.
 constexpr auto requestAuthFields(std::string_view defaultType) {
@@ -257,32 +256,31 @@ constexpr auto syncedRowFields() {
 }
 
 // The scalars of a collection; `auth` and `variables` are nested.
-inline constexpr auto collectionFields = std::tuple_cat(
-    syncedRowFields<Collection>(),
-    std::tuple{textField("name", &Collection::name), textField("description", &Collection::description),
-               flagField("favorite", &Collection::favorite, false)});
+inline constexpr auto collectionFields =
+    std::tuple_cat(syncedRowFields<Collection>(),
+                   std::tuple{textField("name", &Collection::name), textField("description", &Collection::description),
+                              flagField("favorite", &Collection::favorite, false)});
 
 inline constexpr auto folderFields =
-    std::tuple_cat(syncedRowFields<Folder>(),
-                   std::tuple{textField("collectionId", &Folder::collectionId),
-                              optTextField("parentFolderId", &Folder::parentFolderId), textField("name", &Folder::name)});
+    std::tuple_cat(syncedRowFields<Folder>(), std::tuple{textField("collectionId", &Folder::collectionId),
+                                                         optTextField("parentFolderId", &Folder::parentFolderId),
+                                                         textField("name", &Folder::name)});
 
 // The scalars of a request; its lists and parts are nested.
-inline constexpr auto requestFields = std::tuple_cat(
-    syncedRowFields<Request>(),
-    std::tuple{textField("collectionId", &Request::collectionId), optTextField("folderId", &Request::folderId),
-               textField("name", &Request::name), textField("method", &Request::method, DEFAULT_METHOD),
-               textField("url", &Request::url)});
+inline constexpr auto requestFields =
+    std::tuple_cat(syncedRowFields<Request>(),
+                   std::tuple{textField("collectionId", &Request::collectionId),
+                              optTextField("folderId", &Request::folderId), textField("name", &Request::name),
+                              textField("method", &Request::method, DEFAULT_METHOD), textField("url", &Request::url)});
 
 // The scalars of an environment; `variables` is a list.
-inline constexpr auto environmentFields =
-    std::tuple{textField("id", &Environment::id),
-               textField("collectionId", &Environment::collectionId),
-               textField("name", &Environment::name),
-               flagField("isActive", &Environment::isActive, false),
-               textField("createdAt", &Environment::createdAt),
-               textField("updatedAt", &Environment::updatedAt),
-               optTextField("cloudUserId", &Environment::cloudUserId)};
+inline constexpr auto environmentFields = std::tuple{textField("id", &Environment::id),
+                                                     textField("collectionId", &Environment::collectionId),
+                                                     textField("name", &Environment::name),
+                                                     flagField("isActive", &Environment::isActive, false),
+                                                     textField("createdAt", &Environment::createdAt),
+                                                     textField("updatedAt", &Environment::updatedAt),
+                                                     optTextField("cloudUserId", &Environment::cloudUserId)};
 
 // The scalars of a response as it arrives or was stored: "base64" stays, any other encoding is
 // "utf8"; only a literal true marks a truncated body. Headers and the timestamp have rules of their own.
@@ -303,8 +301,8 @@ inline constexpr auto historyEntryFields =
     std::tuple{textField("id", &HistoryEntry::id), textField("method", &HistoryEntry::method),
                textField("url", &HistoryEntry::url), textField("createdAt", &HistoryEntry::createdAt)};
 
-inline constexpr auto tabFields = std::tuple{textField("id", &Tab::id), textField("requestId", &Tab::requestId),
-                                             flagField("dirty", &Tab::dirty, false),
-                                             optFlagField("scratch", &Tab::scratch)};
+inline constexpr auto tabFields =
+    std::tuple{textField("id", &Tab::id), textField("requestId", &Tab::requestId),
+               flagField("dirty", &Tab::dirty, false), optFlagField("scratch", &Tab::scratch)};
 
 }  // namespace vexlo::core::fields
