@@ -23,10 +23,9 @@ std::unique_ptr<Repository> Repository::inMemory() {
 
 Result<Database*> Repository::getDb() {
   if (db_) return db_.get();
-  auto opened = Database::open(path_);
-  if (!opened) return fail(opened.error());
-  if (auto prepared = prepareDatabase(**opened); !prepared) return fail(prepared.error());
-  db_ = std::move(*opened);
+  VEXLO_TRY_ASSIGN(std::unique_ptr<Database> opened, Database::open(path_));
+  VEXLO_TRY(prepareDatabase(*opened));
+  db_ = std::move(opened);
   return db_.get();
 }
 
@@ -42,17 +41,20 @@ void Repository::notifyQueued() {
 }
 
 Result<void> Repository::writeAndQueue(const std::function<Result<bool>(Database&)>& body) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  Database& d = **db;
-  return d.withTransaction([&]() -> Result<void> {
-    auto r = body(d);
-    if (!r) return fail(r.error());
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return db->withTransaction([&]() -> Result<void> {
+    VEXLO_TRY_ASSIGN(const bool queued, body(*db));
     // Announced only once the outermost transaction (perhaps the caller's) has committed, so a
     // push never looks for an entry that is not visible yet or was rolled back.
-    if (*r) d.afterCommit([this] { notifyQueued(); });
+    if (queued) db->afterCommit([this] { notifyQueued(); });
     return {};
   });
+}
+
+Result<void> Repository::execute(std::string_view sql, const std::vector<SqlValue>& values) {
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  VEXLO_TRY(db->exec(sql, values));
+  return {};
 }
 
 namespace {
@@ -60,156 +62,128 @@ namespace {
 template <class T, class F>
 Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::vector<SqlValue>& values, F map) {
   std::vector<T> out;
-  auto done = db.forEachRow(sql, values, [&](const Row& row) { out.push_back(map(row)); });
-  if (!done) return fail(done.error());
+  VEXLO_TRY(db.forEachRow(sql, values, [&](const Row& row) { out.push_back(map(row)); }));
   return out;
 }
 
 template <class T, class F>
 Result<std::optional<T>> selectOne(Database& db, std::string_view sql, const std::string& id, F map) {
-  auto rows = db.select(sql, {id});
-  if (!rows) return fail(rows.error());
-  if (rows->empty()) return std::optional<T>();
-  return std::optional<T>(map(rows->front()));
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db.select(sql, {id}));
+  if (rows.empty()) return std::optional<T>();
+  return std::optional<T>(map(rows.front()));
 }
 
 }  // namespace
 
 Result<Snapshot> Repository::loadSnapshot() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  Database& d = **db;
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
   Snapshot s;
   // One read transaction: the seven queries see one consistent state of the file.
-  auto loaded = d.withReadTransaction([&]() -> Result<void> {
-    auto workspaces = selectAll<Workspace>(d, "SELECT * FROM workspaces", {}, workspaceFromRow);
-    if (!workspaces) return fail(workspaces.error());
-    s.workspaces = std::move(*workspaces);
-    auto collections =
-        selectAll<Collection>(d, "SELECT * FROM collections WHERE deleted_at IS NULL", {}, collectionFromRow);
-    if (!collections) return fail(collections.error());
-    s.collections = std::move(*collections);
-    auto folders = selectAll<Folder>(d, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow);
-    if (!folders) return fail(folders.error());
-    s.folders = std::move(*folders);
-    auto requests = selectAll<Request>(d, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow);
-    if (!requests) return fail(requests.error());
-    s.requests = std::move(*requests);
-    auto environments = loadEnvironments();
-    if (!environments) return fail(environments.error());
-    s.environments = std::move(*environments);
-    auto history = loadHistory(HISTORY_LIMIT);
-    if (!history) return fail(history.error());
-    s.history = std::move(*history);
-    auto globals = loadGlobals();
-    if (!globals) return fail(globals.error());
-    s.globals = std::move(*globals);
+  VEXLO_TRY(db->withReadTransaction([&]() -> Result<void> {
+    VEXLO_TRY_ASSIGN(s.workspaces, selectAll<Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
+    VEXLO_TRY_ASSIGN(s.collections, selectAll<Collection>(*db, "SELECT * FROM collections WHERE deleted_at IS NULL",
+                                                          {}, collectionFromRow));
+    VEXLO_TRY_ASSIGN(s.folders,
+                     selectAll<Folder>(*db, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow));
+    VEXLO_TRY_ASSIGN(s.requests,
+                     selectAll<Request>(*db, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow));
+    VEXLO_TRY_ASSIGN(s.environments, loadEnvironments());
+    VEXLO_TRY_ASSIGN(s.history, loadHistory(HISTORY_LIMIT));
+    VEXLO_TRY_ASSIGN(s.globals, loadGlobals());
     return {};
-  });
-  if (!loaded) return fail(loaded.error());
+  }));
   return s;
 }
 
 Result<Snapshot> Repository::loadAtStartup() {
   auto first = loadSnapshot();
   if (!first) return first;
-  auto purged = purgeExpiredTombstones();
-  if (!purged) return fail(purged.error());
+  VEXLO_TRY_ASSIGN(const std::int64_t purged, purgeExpiredTombstones());
   // Loading again only shows something new when the purge removed rows.
-  if (*purged == 0) return first;
+  if (purged == 0) return first;
   return loadSnapshot();
 }
 
 Result<std::vector<Environment>> Repository::loadEnvironments() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectAll<Environment>(**db, "SELECT * FROM environments", {}, environmentFromRow);
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectAll<Environment>(*db, "SELECT * FROM environments", {}, environmentFromRow);
 }
 
 Result<std::vector<Variable>> Repository::loadGlobals() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto rows = (*db)->select("SELECT * FROM globals WHERE id = ?", {"default"});
-  if (!rows) return fail(rows.error());
-  if (rows->empty()) return std::vector<Variable>{};
-  return variablesFromColumn(rows->front());
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db->select("SELECT * FROM globals WHERE id = ?", {"default"}));
+  if (rows.empty()) return std::vector<Variable>{};
+  return variablesFromColumn(rows.front());
 }
 
 Result<std::vector<HistoryEntry>> Repository::loadHistory(int limit) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectAll<HistoryEntry>(**db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectAll<HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
                                  {std::int64_t{limit}}, historyFromRow);
 }
 
 Result<std::optional<HistoryEntry>> Repository::getHistoryById(const std::string& id) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectOne<HistoryEntry>(**db, "SELECT * FROM history WHERE id = ?", id, historyFromRow);
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectOne<HistoryEntry>(*db, "SELECT * FROM history WHERE id = ?", id, historyFromRow);
 }
 
 Result<std::optional<Collection>> Repository::getCollectionById(const std::string& id) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectOne<Collection>(**db, "SELECT * FROM collections WHERE id = ?", id, collectionFromRow);
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectOne<Collection>(*db, "SELECT * FROM collections WHERE id = ?", id, collectionFromRow);
+}
+
+Result<std::optional<std::string>> Repository::collectionWorkspaceId(const std::string& collectionId) {
+  VEXLO_TRY_ASSIGN(const std::optional<Collection> collection, getCollectionById(collectionId));
+  return collection ? collection->workspaceId : std::nullopt;
 }
 
 Result<std::optional<Folder>> Repository::getFolderById(const std::string& id) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectOne<Folder>(**db, "SELECT * FROM folders WHERE id = ?", id, folderFromRow);
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectOne<Folder>(*db, "SELECT * FROM folders WHERE id = ?", id, folderFromRow);
 }
 
 Result<std::optional<Request>> Repository::getRequestById(const std::string& id) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectOne<Request>(**db, "SELECT * FROM requests WHERE id = ?", id, requestFromRow);
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectOne<Request>(*db, "SELECT * FROM requests WHERE id = ?", id, requestFromRow);
 }
 
 Result<std::optional<std::string>> Repository::getLocalUpdatedAt(std::string_view table, const std::string& id) {
   const auto name = dataTableName(table);
   if (!name) return fail("Unknown table " + std::string(table));
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto rows = (*db)->select("SELECT updated_at FROM " + std::string(*name) + " WHERE id = ?", {id});
-  if (!rows) return fail(rows.error());
-  if (rows->empty()) return std::optional<std::string>();
-  return rows->front().text("updated_at");
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows,
+                   db->select("SELECT updated_at FROM " + std::string(*name) + " WHERE id = ?", {id}));
+  if (rows.empty()) return std::optional<std::string>();
+  return rows.front().text("updated_at");
 }
 
 Result<std::optional<Json>> Repository::localSyncPayload(std::string_view table, const std::string& id) {
   const auto name = dataTableName(table);
   if (!name) return fail("Unknown table " + std::string(table));
   if (*name == "collections") {
-    auto c = getCollectionById(id);
-    if (!c) return fail(c.error());
-    if (!*c || !(*c)->workspaceId) return std::optional<Json>();
-    return std::optional<Json>(collectionPayload(**c));
+    VEXLO_TRY_ASSIGN(const std::optional<Collection> c, getCollectionById(id));
+    if (!c || !c->workspaceId) return std::optional<Json>();
+    return std::optional<Json>(collectionPayload(*c));
   }
   if (*name == "folders") {
-    auto f = getFolderById(id);
-    if (!f) return fail(f.error());
-    if (!*f || !(*f)->workspaceId) return std::optional<Json>();
-    return std::optional<Json>(folderPayload(**f));
+    VEXLO_TRY_ASSIGN(const std::optional<Folder> f, getFolderById(id));
+    if (!f || !f->workspaceId) return std::optional<Json>();
+    return std::optional<Json>(folderPayload(*f));
   }
-  auto r = getRequestById(id);
-  if (!r) return fail(r.error());
-  if (!*r || !(*r)->workspaceId) return std::optional<Json>();
-  return std::optional<Json>(requestPayload(**r));
+  VEXLO_TRY_ASSIGN(const std::optional<Request> r, getRequestById(id));
+  if (!r || !r->workspaceId) return std::optional<Json>();
+  return std::optional<Json>(requestPayload(*r));
 }
 
 Result<bool> Repository::hasQueuedSyncForRow(const std::string& rowId) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto rows = (*db)->select("SELECT id FROM sync_queue WHERE row_id = ?", {rowId});
-  if (!rows) return fail(rows.error());
-  return !rows->empty();
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db->select("SELECT id FROM sync_queue WHERE row_id = ?", {rowId}));
+  return !rows.empty();
 }
 
 Result<std::vector<SyncQueueEntry>> Repository::listSyncQueue() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  return selectAll<SyncQueueEntry>(**db, "SELECT * FROM sync_queue ORDER BY created_at ASC", {}, [](const Row& row) {
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  return selectAll<SyncQueueEntry>(*db, "SELECT * FROM sync_queue ORDER BY created_at ASC", {}, [](const Row& row) {
     return SyncQueueEntry{row.textOr("id", ""),         row.textOr("table_name", ""), row.textOr("row_id", ""),
                           row.textOr("operation", ""),  row.text("payload"),          row.textOr("updated_at", ""),
                           row.textOr("created_at", ""), row.text("last_error")};
@@ -217,52 +191,30 @@ Result<std::vector<SyncQueueEntry>> Repository::listSyncQueue() {
 }
 
 Result<void> Repository::setSyncQueueError(const std::string& entryId, const std::optional<std::string>& error) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("UPDATE sync_queue SET last_error = ? WHERE id = ?", {sqlText(error), entryId});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("UPDATE sync_queue SET last_error = ? WHERE id = ?", {sqlText(error), entryId});
 }
 
 Result<void> Repository::deleteSyncQueueEntry(const std::string& entryId) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("DELETE FROM sync_queue WHERE id = ?", {entryId});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("DELETE FROM sync_queue WHERE id = ?", {entryId});
 }
 
 Result<void> Repository::deleteSyncQueueForRow(const std::string& rowId) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("DELETE FROM sync_queue WHERE row_id = ?", {rowId});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("DELETE FROM sync_queue WHERE row_id = ?", {rowId});
 }
 
 Result<void> Repository::clearSyncQueue() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("DELETE FROM sync_queue");
-  if (!r) return fail(r.error());
-  return {};
+  return execute("DELETE FROM sync_queue");
 }
 
 Result<std::optional<std::string>> Repository::getMeta(const std::string& key) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto rows = (*db)->select("SELECT value FROM meta WHERE key = ?", {key});
-  if (!rows) return fail(rows.error());
-  if (rows->empty()) return std::optional<std::string>();
-  return rows->front().text("value");
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db->select("SELECT value FROM meta WHERE key = ?", {key}));
+  if (rows.empty()) return std::optional<std::string>();
+  return rows.front().text("value");
 }
 
 Result<void> Repository::setMeta(const std::string& key, const std::string& value) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {key, value});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {key, value});
 }
 
 }  // namespace vexlo::core::db

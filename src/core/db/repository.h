@@ -152,6 +152,10 @@ class Repository {
   Result<bool> writeFolder(Database& db, const Folder& f, WriteOptions options);
   Result<bool> writeRequest(Database& db, const Request& r, WriteOptions options);
   void notifyQueued();
+  // The workspace of a collection; nothing when the collection is missing or in no workspace.
+  Result<std::optional<std::string>> collectionWorkspaceId(const std::string& collectionId);
+  // Runs one statement that queues nothing, opening the database first.
+  Result<void> execute(std::string_view sql, const std::vector<SqlValue>& values = {});
   // Stores rows again inside `workspaceId`, owned and last updated by `userId`, queuing each.
   Result<bool> storeMoved(Database& db, std::vector<Collection> collections, std::vector<Folder> folders,
                           std::vector<Request> requests, const std::string& workspaceId,

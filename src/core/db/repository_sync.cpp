@@ -26,17 +26,15 @@ Result<bool> Repository::enqueueInTransaction(Database& db, std::string_view tab
   } else {
     // An invalid payload is still queued, with the reason, so the sync engine can report it.
     auto normalized = normalizeCloudRow(table, stored);
-    if (normalized) stored = std::move(*normalized);
+    if (normalized) stored = std::move(normalized).value();
     else error = normalized.error();
   }
   const std::string queueId = table == "user_globals" ? "user_globals:" + rowId : rowId;
-  if (auto cleared = db.exec("DELETE FROM sync_queue WHERE row_id = ?", {rowId}); !cleared)
-    return fail(cleared.error());
-  auto inserted = db.exec(
+  VEXLO_TRY(db.exec("DELETE FROM sync_queue WHERE row_id = ?", {rowId}));
+  VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO sync_queue (id, table_name, row_id, operation, payload, updated_at, created_at, "
       "last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {queueId, std::string(table), rowId, std::string(operation), dumpJson(stored), when, when, sqlText(error)});
-  if (!inserted) return fail(inserted.error());
+      {queueId, std::string(table), rowId, std::string(operation), dumpJson(stored), when, when, sqlText(error)}));
   return true;
 }
 
@@ -49,13 +47,10 @@ Result<void> Repository::enqueueSync(std::string_view table, const std::string& 
 Result<std::optional<Json>> Repository::userEnvironmentRemotePayload(const std::string& environmentId) {
   const auto user = syncUserId();
   if (!user) return std::optional<Json>();
-  auto environment = environments_.get(environmentId);
-  if (!environment) return fail(environment.error());
-  if (!*environment) return std::optional<Json>();
-  const Environment& env = **environment;
-  auto collection = getCollectionById(env.collectionId);
-  if (!collection) return fail(collection.error());
-  const std::optional<std::string> workspaceId = *collection ? (*collection)->workspaceId : std::nullopt;
+  VEXLO_TRY_ASSIGN(const std::optional<Environment> environment, environments_.get(environmentId));
+  if (!environment) return std::optional<Json>();
+  const Environment& env = *environment;
+  VEXLO_TRY_ASSIGN(const std::optional<std::string> workspaceId, collectionWorkspaceId(env.collectionId));
   if (env.cloudUserId && *env.cloudUserId != *user && !workspaceId) return std::optional<Json>();
   return std::optional<Json>(environmentPayload(env, user, workspaceId, std::nullopt));
 }

@@ -10,41 +10,38 @@
 namespace vexlo::core::db {
 
 Result<bool> Repository::writeCollection(Database& db, const Collection& c, WriteOptions options) {
-  auto written = db.exec(
+  VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO collections (id, workspace_id, owner_id, name, description, auth, variables, "
       "sort_order, favorite, created_by, updated_by, created_at, updated_at, deleted_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {c.id, sqlText(c.workspaceId), sqlText(c.ownerId), c.name, c.description, dumpJson(toJson(c.auth)),
        dumpJson(toJson(blankSecretValues(c.variables))), c.sortOrder, sqlBool(c.favorite), sqlText(c.createdBy),
-       sqlText(c.updatedBy), c.createdAt, c.updatedAt, sqlText(c.deletedAt)});
-  if (!written) return fail(written.error());
+       sqlText(c.updatedBy), c.createdAt, c.updatedAt, sqlText(c.deletedAt)}));
   if (!options.enqueue || !c.workspaceId) return false;
   return enqueueInTransaction(db, "collections", c.id, c.deletedAt ? "delete" : "upsert", collectionPayload(c),
                               c.updatedAt);
 }
 
 Result<bool> Repository::writeFolder(Database& db, const Folder& f, WriteOptions options) {
-  auto written = db.exec(
+  VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO folders (id, workspace_id, owner_id, collection_id, parent_folder_id, name, "
       "sort_order, created_by, updated_by, created_at, updated_at, deleted_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {f.id, sqlText(f.workspaceId), sqlText(f.ownerId), f.collectionId, sqlText(f.parentFolderId), f.name,
-       f.sortOrder, sqlText(f.createdBy), sqlText(f.updatedBy), f.createdAt, f.updatedAt, sqlText(f.deletedAt)});
-  if (!written) return fail(written.error());
+       f.sortOrder, sqlText(f.createdBy), sqlText(f.updatedBy), f.createdAt, f.updatedAt, sqlText(f.deletedAt)}));
   if (!options.enqueue || !f.workspaceId) return false;
   return enqueueInTransaction(db, "folders", f.id, f.deletedAt ? "delete" : "upsert", folderPayload(f), f.updatedAt);
 }
 
 Result<bool> Repository::writeRequest(Database& db, const Request& r, WriteOptions options) {
-  auto written = db.exec(
+  VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO requests (id, workspace_id, owner_id, collection_id, folder_id, name, method, url, "
       "headers, query_params, body, auth, settings, scripts, sort_order, created_by, updated_by, created_at, "
       "updated_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {r.id, sqlText(r.workspaceId), sqlText(r.ownerId), r.collectionId, sqlText(r.folderId), r.name, r.method, r.url,
        dumpJson(toJson(r.headers)), dumpJson(toJson(r.queryParams)), dumpJson(toJson(r.body)),
        dumpJson(toJson(r.auth)), dumpJson(toJson(r.settings)), dumpJson(toJson(r.scripts)), r.sortOrder,
-       sqlText(r.createdBy), sqlText(r.updatedBy), r.createdAt, r.updatedAt, sqlText(r.deletedAt)});
-  if (!written) return fail(written.error());
+       sqlText(r.createdBy), sqlText(r.updatedBy), r.createdAt, r.updatedAt, sqlText(r.deletedAt)}));
   if (!options.enqueue || !r.workspaceId) return false;
   return enqueueInTransaction(db, "requests", r.id, r.deletedAt ? "delete" : "upsert", requestPayload(r),
                               r.updatedAt);
@@ -63,34 +60,24 @@ Result<void> Repository::upsertRequest(const Request& request, WriteOptions opti
 }
 
 Result<void> Repository::upsertWorkspace(const Workspace& w) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("INSERT OR REPLACE INTO workspaces (id, name, is_personal, created_by, created_at) "
-                       "VALUES (?, ?, ?, ?, ?)",
-                       {w.id, w.name, sqlBool(w.isPersonal), sqlText(w.createdBy), w.createdAt});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("INSERT OR REPLACE INTO workspaces (id, name, is_personal, created_by, created_at) "
+                 "VALUES (?, ?, ?, ?, ?)",
+                 {w.id, w.name, sqlBool(w.isPersonal), sqlText(w.createdBy), w.createdAt});
 }
 
 Result<void> Repository::removeWorkspaceRecord(const std::string& id) {
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("DELETE FROM workspaces WHERE id = ?", {id});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("DELETE FROM workspaces WHERE id = ?", {id});
 }
 
 Result<void> Repository::saveGlobals(const std::vector<Variable>& variables, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
     const Json blanked = toJson(blankSecretValues(variables));
-    auto written = db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)", {"default", dumpJson(blanked)});
-    if (!written) return fail(written.error());
+    VEXLO_TRY(db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)", {"default", dumpJson(blanked)}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
     const std::string moment = nowIso();
-    auto meta = db.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
-                        {"user_globals_updated:" + *user, moment});
-    if (!meta) return fail(meta.error());
+    VEXLO_TRY(
+        db.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {"user_globals_updated:" + *user, moment}));
     return enqueueInTransaction(db, "user_globals", *user, "upsert",
                                 Json{{"user_id", *user}, {"variables", blanked}, {"updated_at", moment}}, moment);
   });
@@ -98,16 +85,14 @@ Result<void> Repository::saveGlobals(const std::vector<Variable>& variables, Wri
 
 Result<void> Repository::insertHistory(const HistoryEntry& entry, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
-    auto written = db.exec(
+    VEXLO_TRY(db.exec(
         "INSERT OR REPLACE INTO history (id, method, url, request_json, response_json, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?)",
         {entry.id, entry.method, entry.url, dumpJson(toJson(entry.request)), dumpJson(toJson(entry.response)),
-         entry.createdAt});
-    if (!written) return fail(written.error());
-    auto pruned = db.exec(
+         entry.createdAt}));
+    VEXLO_TRY(db.exec(
         "DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC LIMIT -1 OFFSET ?)",
-        {std::int64_t{HISTORY_LIMIT}});
-    if (!pruned) return fail(pruned.error());
+        {std::int64_t{HISTORY_LIMIT}}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
     return enqueueInTransaction(db, "user_history", entry.id, "upsert", historyPayload(entry, *user), entry.createdAt);
@@ -117,32 +102,27 @@ Result<void> Repository::insertHistory(const HistoryEntry& entry, WriteOptions o
 Result<void> Repository::setRowUpdatedAt(std::string_view table, const std::string& id, const std::string& timestamp) {
   const auto name = dataTableName(table);
   if (!name) return fail("Unknown table " + std::string(table));
-  auto db = getDb();
-  if (!db) return fail(db.error());
-  auto r = (*db)->exec("UPDATE " + std::string(*name) + " SET updated_at = ? WHERE id = ?", {timestamp, id});
-  if (!r) return fail(r.error());
-  return {};
+  return execute("UPDATE " + std::string(*name) + " SET updated_at = ? WHERE id = ?", {timestamp, id});
 }
 
 Result<Request> Repository::prepareRequestForCloudSave(Request request,
                                                         const std::optional<std::string>& currentWorkspaceId,
                                                         const std::optional<std::string>& userId) {
   if (request.collectionId.empty()) return request;
-  auto collection = getCollectionById(request.collectionId);
-  if (!collection) return fail(collection.error());
+  VEXLO_TRY_ASSIGN(const std::optional<Collection> collection, getCollectionById(request.collectionId));
   std::optional<std::string> target;
-  if (*collection && (*collection)->workspaceId) target = (*collection)->workspaceId;
+  if (collection && collection->workspaceId) target = collection->workspaceId;
   else if (request.workspaceId) target = request.workspaceId;
   else target = currentWorkspaceId;
   if (target && target->empty()) target.reset();
 
-  if (*collection && !(*collection)->workspaceId && target) {
-    Collection moved = **collection;
+  if (collection && !collection->workspaceId && target) {
+    Collection moved = *collection;
     moved.workspaceId = target;
     if (!moved.ownerId) moved.ownerId = userId;
     moved.updatedBy = userId;
     moved.updatedAt = nowIso();
-    if (auto stored = upsertCollection(moved); !stored) return fail(stored.error());
+    VEXLO_TRY(upsertCollection(moved));
   }
   if (target) {
     request.workspaceId = target;
@@ -152,22 +132,19 @@ Result<Request> Repository::prepareRequestForCloudSave(Request request,
 }
 
 Result<std::int64_t> Repository::purgeExpiredTombstones() {
-  auto db = getDb();
-  if (!db) return fail(db.error());
+  VEXLO_TRY_ASSIGN(Database* const db, getDb());
   const std::int64_t cutoffMs =
       QDateTime::currentMSecsSinceEpoch() - std::int64_t{TOMBSTONE_DAYS} * 24 * 60 * 60 * 1000;
   const std::string cutoff = isoFromEpochMs(cutoffMs);
   std::int64_t removed = 0;
-  Result<void> done = (*db)->withTransaction([&]() -> Result<void> {
+  VEXLO_TRY(db->withTransaction([&]() -> Result<void> {
     for (const std::string_view table : kDataTables) {
-      auto r = (*db)->exec("DELETE FROM " + std::string(table) + " WHERE deleted_at IS NOT NULL AND deleted_at < ?",
-                           {cutoff});
-      if (!r) return fail(r.error());
-      removed += r->changes;
+      const std::string sql = "DELETE FROM " + std::string(table) + " WHERE deleted_at IS NOT NULL AND deleted_at < ?";
+      VEXLO_TRY_ASSIGN(const ExecResult deleted, db->exec(sql, {cutoff}));
+      removed += deleted.changes;
     }
     return {};
-  });
-  if (!done) return fail(done.error());
+  }));
   return removed;
 }
 
@@ -185,15 +162,12 @@ Result<RowsOfWorkspace> readRowsOf(Database& db, const std::optional<std::string
   const std::string where = workspaceId ? " WHERE workspace_id = ?" : " WHERE workspace_id IS NULL";
   std::vector<SqlValue> values;
   if (workspaceId) values.emplace_back(*workspaceId);
-  auto collections = db.select("SELECT * FROM collections" + where, values);
-  if (!collections) return fail(collections.error());
-  for (const Row& row : *collections) out.collections.push_back(collectionFromRow(row));
-  auto folders = db.select("SELECT * FROM folders" + where, values);
-  if (!folders) return fail(folders.error());
-  for (const Row& row : *folders) out.folders.push_back(folderFromRow(row));
-  auto requests = db.select("SELECT * FROM requests" + where, values);
-  if (!requests) return fail(requests.error());
-  for (const Row& row : *requests) out.requests.push_back(requestFromRow(row));
+  VEXLO_TRY(db.forEachRow("SELECT * FROM collections" + where, values,
+                          [&](const Row& row) { out.collections.push_back(collectionFromRow(row)); }));
+  VEXLO_TRY(db.forEachRow("SELECT * FROM folders" + where, values,
+                          [&](const Row& row) { out.folders.push_back(folderFromRow(row)); }));
+  VEXLO_TRY(db.forEachRow("SELECT * FROM requests" + where, values,
+                          [&](const Row& row) { out.requests.push_back(requestFromRow(row)); }));
   return out;
 }
 
@@ -204,24 +178,24 @@ Result<bool> Repository::storeMoved(Database& db, std::vector<Collection> collec
                                     const std::optional<std::string>& userId) {
   bool queued = false;
   auto note = [&](const Result<bool>& q) -> Result<void> {
-    if (!q) return fail(q.error());
-    queued = queued || *q;
+    if (!q) return q.failure();
+    queued = queued || q.value();
     return {};
   };
   for (Collection& c : collections) {
     c.workspaceId = workspaceId;
     c.ownerId = c.updatedBy = userId;
-    if (auto r = note(writeCollection(db, c, {})); !r) return fail(r.error());
+    VEXLO_TRY(note(writeCollection(db, c, {})));
   }
   for (Folder& f : folders) {
     f.workspaceId = workspaceId;
     f.ownerId = f.updatedBy = userId;
-    if (auto r = note(writeFolder(db, f, {})); !r) return fail(r.error());
+    VEXLO_TRY(note(writeFolder(db, f, {})));
   }
   for (Request& q : requests) {
     q.workspaceId = workspaceId;
     q.ownerId = q.updatedBy = userId;
-    if (auto r = note(writeRequest(db, q, {})); !r) return fail(r.error());
+    VEXLO_TRY(note(writeRequest(db, q, {})));
   }
   return queued;
 }
@@ -230,31 +204,27 @@ Result<void> Repository::reassignWorkspaceRows(const std::string& fromWorkspaceI
                                                const std::optional<std::string>& userId) {
   if (fromWorkspaceId == toWorkspaceId) return {};
   return writeAndQueue([&](Database& db) -> Result<bool> {
-    auto rows = readRowsOf(db, fromWorkspaceId);
-    if (!rows) return fail(rows.error());
+    VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, fromWorkspaceId));
     for (const std::string_view table : kDataTables) {
-      auto r = db.exec("UPDATE " + std::string(table) +
-                           " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id = ?",
-                       {toWorkspaceId, sqlText(userId), sqlText(userId), fromWorkspaceId});
-      if (!r) return fail(r.error());
+      VEXLO_TRY(db.exec("UPDATE " + std::string(table) +
+                            " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id = ?",
+                        {toWorkspaceId, sqlText(userId), sqlText(userId), fromWorkspaceId}));
     }
-    if (auto r = db.exec("DELETE FROM workspaces WHERE id = ?", {fromWorkspaceId}); !r) return fail(r.error());
-    return storeMoved(db, std::move(*rows).collections, std::move(*rows).folders, std::move(*rows).requests,
+    VEXLO_TRY(db.exec("DELETE FROM workspaces WHERE id = ?", {fromWorkspaceId}));
+    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
                       toWorkspaceId, userId);
   });
 }
 
 Result<void> Repository::backfillOwnership(const std::string& workspaceId, const std::optional<std::string>& userId) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
-    auto rows = readRowsOf(db, std::nullopt);
-    if (!rows) return fail(rows.error());
+    VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, std::nullopt));
     for (const std::string_view table : kDataTables) {
-      auto r = db.exec("UPDATE " + std::string(table) +
-                           " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id IS NULL",
-                       {workspaceId, sqlText(userId), sqlText(userId)});
-      if (!r) return fail(r.error());
+      VEXLO_TRY(db.exec("UPDATE " + std::string(table) +
+                            " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id IS NULL",
+                        {workspaceId, sqlText(userId), sqlText(userId)}));
     }
-    return storeMoved(db, std::move(*rows).collections, std::move(*rows).folders, std::move(*rows).requests,
+    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
                       workspaceId, userId);
   });
 }

@@ -125,16 +125,13 @@ Result<void> prepareDatabase(Database& db) {
     const auto end = schema.find(';', start);
     const std::string_view piece = text::trimJsWhiteSpace(schema.substr(start, end == std::string_view::npos ? std::string_view::npos
                                                                                                 : end - start));
-    if (!piece.empty())
-      if (auto created = db.exec(piece); !created) return fail(created.error());
+    if (!piece.empty()) VEXLO_TRY(db.exec(piece));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
   // Each migration fails harmlessly when its column exists already.
   for (const std::string_view migration : columnMigrations()) (void)db.exec(migration);
-  if (auto globals = db.exec("INSERT OR IGNORE INTO globals (id, variables) VALUES (?, ?)", {"default", "[]"});
-      !globals)
-    return fail(globals.error());
+  VEXLO_TRY(db.exec("INSERT OR IGNORE INTO globals (id, variables) VALUES (?, ?)", {"default", "[]"}));
   return {};
 }
 

@@ -105,7 +105,7 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
   const bool memory = path == ":memory:";
 #ifndef _WIN32
   if (!memory && !path.empty()) {
-    if (auto privateFile = makeOwnerOnly(path); !privateFile) return fail(privateFile.error());
+    VEXLO_TRY(makeOwnerOnly(path));
   }
 #endif
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -120,9 +120,8 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
   sqlite3_busy_timeout(raw, 5000);
   if (!memory) {
     // Several windows share this file: readers must not block the writer.
-    auto wal = db->select("PRAGMA journal_mode=WAL");
-    if (!wal) return fail(wal.error());
-    if (auto sync = db->exec("PRAGMA synchronous=NORMAL"); !sync) return fail(sync.error());
+    VEXLO_TRY(db->select("PRAGMA journal_mode=WAL"));
+    VEXLO_TRY(db->exec("PRAGMA synchronous=NORMAL"));
     // Reading through a memory map spares a copy per page on the start-up load; a failure here
     // only costs speed.
     (void)db->select("PRAGMA mmap_size=268435456");
@@ -182,23 +181,20 @@ Result<void> Database::bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& 
 }
 
 Result<ExecResult> Database::exec(std::string_view sql, const std::vector<SqlValue>& values) {
-  auto stmt = prepare(sql);
-  if (!stmt) return fail(stmt.error());
-  if (auto bound = bindAll(*stmt, values); !bound) return fail(bound.error());
+  VEXLO_TRY_ASSIGN(sqlite3_stmt* const stmt, prepare(sql));
+  VEXLO_TRY(bindAll(stmt, values));
   int rc = SQLITE_ROW;
-  while (rc == SQLITE_ROW) rc = sqlite3_step(*stmt);
-  sqlite3_reset(*stmt);
-  sqlite3_clear_bindings(*stmt);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_DONE) return fail(lastError());
   return ExecResult{sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
 }
 
 Result<void> Database::forEachRow(std::string_view sql, const std::vector<SqlValue>& values,
                                   const std::function<void(const Row&)>& visit) {
-  auto prepared = prepare(sql);
-  if (!prepared) return fail(prepared.error());
-  sqlite3_stmt* stmt = *prepared;
-  if (auto bound = bindAll(stmt, values); !bound) return fail(bound.error());
+  VEXLO_TRY_ASSIGN(sqlite3_stmt* const stmt, prepare(sql));
+  VEXLO_TRY(bindAll(stmt, values));
   const int count = sqlite3_column_count(stmt);
   auto names = std::make_shared<std::vector<std::string>>();
   names->reserve(static_cast<std::size_t>(count));
@@ -233,8 +229,7 @@ Result<void> Database::forEachRow(std::string_view sql, const std::vector<SqlVal
 
 Result<std::vector<Row>> Database::select(std::string_view sql, const std::vector<SqlValue>& values) {
   std::vector<Row> rows;
-  auto done = forEachRow(sql, values, [&](const Row& row) { rows.push_back(row); });
-  if (!done) return fail(done.error());
+  VEXLO_TRY(forEachRow(sql, values, [&](const Row& row) { rows.push_back(row); }));
   return rows;
 }
 

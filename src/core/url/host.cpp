@@ -310,9 +310,9 @@ Result<std::string> domainToAscii(std::string_view domain) {
 Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque) {
   if (!input.empty() && input.front() == '[') {
     if (input.back() != ']') return fail("invalid IPv6 address");
-    Result<std::array<std::uint16_t, 8>> address = parseIpv6(input.substr(1, input.size() - 2));
-    if (!address) return fail(address.error());
-    return ParsedHost{HostKind::Ipv6, serializeIpv6(*address)};
+    return parseIpv6(input.substr(1, input.size() - 2)).transform([](const std::array<std::uint16_t, 8>& address) {
+      return ParsedHost{HostKind::Ipv6, serializeIpv6(address)};
+    });
   }
   if (isOpaque) {
     std::string out;
@@ -323,14 +323,11 @@ Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque) {
     return ParsedHost{out.empty() ? HostKind::Empty : HostKind::Opaque, out};
   }
   const std::string domain = core::text::encodeUtf8(core::text::decodeUtf8(percentDecode(core::text::encodeUtf8(input))));
-  Result<std::string> ascii = domainToAscii(domain);
-  if (!ascii) return fail(ascii.error());
-  if (endsInANumber(*ascii)) {
-    Result<std::string> ipv4 = parseIpv4(*ascii);
-    if (!ipv4) return fail(ipv4.error());
-    return ParsedHost{HostKind::Ipv4, *ipv4};
+  VEXLO_TRY_ASSIGN(std::string ascii, domainToAscii(domain));
+  if (endsInANumber(ascii)) {
+    return parseIpv4(ascii).transform([](std::string ipv4) { return ParsedHost{HostKind::Ipv4, std::move(ipv4)}; });
   }
-  return ParsedHost{HostKind::Domain, *ascii};
+  return ParsedHost{HostKind::Domain, std::move(ascii)};
 }
 
 }  // namespace vexlo::url
