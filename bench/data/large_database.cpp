@@ -11,7 +11,7 @@ namespace vexlo::bench {
 
 void seedLargeDatabase(const std::string& path) {
   auto repo = db::Repository::forFile(path);
-  auto& database = **repo->getDb();
+  auto& database = *repo->getDb().value();
   (void)database.withTransaction([&]() -> vexlo::Result<void> {
     for (int c = 0; c < 100; ++c) {
       Collection col;

@@ -32,6 +32,10 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
+  // `*repo.list()` would be a reference into a temporary that dies at the end of the full
+  // expression (a range-for over it dangles): name the Result, or take `value()` by value.
+  void operator*() && = delete;
+  void operator*() const&& = delete;
 
   const std::string& error() const { return std::get<1>(state_).message; }
   // The error alone, to hand on as the failure of a Result of another type.

@@ -101,7 +101,7 @@ TEST_F(Cancel, ReusedIdCancelsOnlyTheLaterExecution) {
   release = true;
   first.waitForFinished();
   ASSERT_TRUE(first.result()) << first.result().error();
-  EXPECT_EQ((*first.result())["body"], "released");
+  EXPECT_EQ(first.result().value()["body"], "released");
   EXPECT_FALSE(host.state.httpCancelRegistry.contains("same"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(Cancel, EveryExecutionStaysCancellableWhenMoreThanSixtyFourAreInFlight) {
     running[i].waitForFinished();
     if (std::find(cancelled.begin(), cancelled.end(), i) != cancelled.end()) continue;
     ASSERT_TRUE(running[i].result()) << i << ": " << running[i].result().error();
-    EXPECT_EQ((*running[i].result())["body"], "released");
+    EXPECT_EQ(running[i].result().value()["body"], "released");
     EXPECT_FALSE(host.state.httpCancelRegistry.contains("many:" + std::to_string(i)));
   }
 }

@@ -54,7 +54,7 @@ class RepositoryFixture : public ::testing::Test {
     ASSERT_TRUE(repo_->getDb().ok());
   }
   std::string dbPath() const { return dir_.filePath(QStringLiteral("zantro.db")).toStdString(); }
-  db::Database& database() { return **repo_->getDb(); }
+  db::Database& database() { return *repo_->getDb().value(); }
   // Signs a user in as far as the repository can tell.
   void signIn(const std::string& userId) {
     user_ = userId;
@@ -62,7 +62,7 @@ class RepositoryFixture : public ::testing::Test {
     repo_->setUserSyncUserId([this] { return user_; });
     repo_->setSyncQueueListener([this] { ++queued_; });
   }
-  std::vector<db::SyncQueueEntry> queue() { return *repo_->listSyncQueue(); }
+  std::vector<db::SyncQueueEntry> queue() { return repo_->listSyncQueue().value(); }
   Json queuedPayload(const std::string& rowId) {
     for (const auto& e : queue())
       if (e.rowId == rowId) return Json::parse(e.payload.value_or("null"));

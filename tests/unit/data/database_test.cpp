@@ -226,7 +226,7 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
     auto repo = Repository::forFile(path);
     auto snapshot = repo->loadSnapshot();
     ASSERT_TRUE(snapshot.ok()) << snapshot.error();
-    Database& db = **repo->getDb();
+    Database& db = *repo->getDb().value();
     EXPECT_EQ(db.select("SELECT scripts FROM requests WHERE id = ?", {"r1"})->front().text("scripts"), "{}");
     EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
     EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
@@ -250,7 +250,7 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
   auto repo = Repository::forFile(path);
   auto snapshot = repo->loadSnapshot();
   ASSERT_TRUE(snapshot.ok()) << snapshot.error();
-  Database& db = **repo->getDb();
+  Database& db = *repo->getDb().value();
   for (const auto& [table, columns] : columnsAfterFirstStart) EXPECT_EQ(columnsOf(db, table), columns) << table;
   ASSERT_EQ(snapshot->collections.size(), 1u);
   EXPECT_TRUE(snapshot->collections[0].favorite);

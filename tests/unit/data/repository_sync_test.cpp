@@ -67,7 +67,7 @@ TEST_F(SyncQueueTest, SavingTwiceLeavesOneEntryWithTheLaterPayloadAndTime) {
   const Json payload = Json::parse(*entries[0].payload);
   EXPECT_EQ(payload["name"], "Renamed");  // a delete still carries the full row
   EXPECT_EQ(payload["deleted_at"], "2024-03-02T00:00:00.000Z");
-  EXPECT_TRUE(*repo_->hasQueuedSyncForRow("r1"));
+  EXPECT_TRUE(repo_->hasQueuedSyncForRow("r1").value());
 }
 
 // One pending entry per row, whatever the entry ids: an entry of the same row under another id (a
@@ -120,9 +120,9 @@ TEST_F(SyncQueueTest, PayloadsHaveTheCloudColumnsInOrderAndNoOwnerOrUpdatedAt) {
   EXPECT_EQ(request["method"], "PATCH");
   EXPECT_TRUE(request["headers"].is_array());  // nested parts are objects, not text
   EXPECT_TRUE(request["folder_id"].is_null());
-  EXPECT_EQ(*repo_->localSyncPayload("requests", "r1"), requestPayload(**repo_->getRequestById("r1")));
+  EXPECT_EQ(repo_->localSyncPayload("requests", "r1").value(), requestPayload(*repo_->getRequestById("r1").value()));
   ASSERT_TRUE(repo_->upsertRequest(makeRequest("local", "c1")).ok());
-  EXPECT_FALSE(*repo_->localSyncPayload("requests", "local"));
+  EXPECT_FALSE(repo_->localSyncPayload("requests", "local").value());
 }
 
 TEST_F(SyncQueueTest, InvalidPayloadIsQueuedWithItsValidationMessage) {
@@ -164,7 +164,7 @@ TEST_F(SyncQueueTest, SecretValuesNeverReachARowOrAPayload) {
   }
   EXPECT_EQ(queuedPayload("c1")["variables"][0]["value"], "");
   EXPECT_EQ(queuedPayload("c1")["variables"][1]["value"], "h");
-  EXPECT_EQ((*repo_->userEnvironmentRemotePayload("e1"))->at("variables")[0]["value"], "");
+  EXPECT_EQ(repo_->userEnvironmentRemotePayload("e1").value()->at("variables")[0]["value"], "");
 }
 
 TEST_F(SyncQueueTest, GlobalsAreQueuedPerUserWithTheirMoment) {
@@ -175,7 +175,7 @@ TEST_F(SyncQueueTest, GlobalsAreQueuedPerUserWithTheirMoment) {
   EXPECT_EQ(entries[0].rowId, "u1");
   const Json payload = Json::parse(*entries[0].payload);
   EXPECT_EQ(payload["user_id"], "u1");
-  EXPECT_EQ(*repo_->getMeta("user_globals_updated:u1"), payload["updated_at"].get<std::string>());
+  EXPECT_EQ(repo_->getMeta("user_globals_updated:u1").value(), payload["updated_at"].get<std::string>());
   EXPECT_EQ(entries[0].updatedAt, payload["updated_at"].get<std::string>());
 
   user_.reset();
@@ -203,7 +203,7 @@ TEST_F(SyncQueueTest, HistoryResponseIsCappedForTheCloudButNotLocally) {
   EXPECT_EQ(payload["response_json"]["bodyBytes"], 64000);
   EXPECT_FALSE(payload["response_json"].contains("bodySpillPath"));
   EXPECT_EQ(payload["request_json"]["id"], "r1");
-  EXPECT_EQ((*repo_->getHistoryById("h1"))->response, h.response);
+  EXPECT_EQ(repo_->getHistoryById("h1").value()->response, h.response);
 }
 
 TEST(HistoryCap, CountsUtf16UnitsAndCapsAlreadyTruncatedBodies) {
@@ -250,14 +250,14 @@ TEST_F(SyncQueueTest, EnvironmentPayloadsAndRemoval) {
   foreign.collectionId = "local";
   foreign.cloudUserId = "someone-else";
   ASSERT_TRUE(repo_->environments().save(foreign).ok());
-  EXPECT_FALSE(*repo_->userEnvironmentRemotePayload("e2"));
+  EXPECT_FALSE(repo_->userEnvironmentRemotePayload("e2").value());
   foreign.collectionId = "team";
   ASSERT_TRUE(repo_->environments().save(foreign).ok());
-  EXPECT_EQ((*repo_->userEnvironmentRemotePayload("e2"))->at("user_id"), "someone-else");
-  EXPECT_FALSE(*repo_->userEnvironmentRemotePayload("missing"));
+  EXPECT_EQ(repo_->userEnvironmentRemotePayload("e2").value()->at("user_id"), "someone-else");
+  EXPECT_FALSE(repo_->userEnvironmentRemotePayload("missing").value());
 
   ASSERT_TRUE(repo_->environments().remove("e1").ok());
-  EXPECT_FALSE(*repo_->environments().get("e1"));
+  EXPECT_FALSE(repo_->environments().get("e1").value());
   bool deleteQueued = false;
   for (const auto& e : queue())
     if (e.rowId == "e1") {
@@ -274,13 +274,13 @@ TEST_F(SyncQueueTest, PrepareRequestMovesALocalCollectionIntoTheTarget) {
   ASSERT_TRUE(prepared.ok());
   EXPECT_EQ(prepared->workspaceId, "w-current");
   EXPECT_EQ(prepared->ownerId, "u1");
-  const Collection moved = **repo_->getCollectionById("c1");
+  const Collection moved = *repo_->getCollectionById("c1").value();
   EXPECT_EQ(moved.workspaceId, "w-current");
   EXPECT_EQ(moved.updatedBy, "u1");
-  EXPECT_TRUE(*repo_->hasQueuedSyncForRow("c1"));
+  EXPECT_TRUE(repo_->hasQueuedSyncForRow("c1").value());
 
   Request draft = makeRequest("r2", "");
-  EXPECT_EQ(*repo_->prepareRequestForCloudSave(draft, std::string("w"), std::string("u1")), draft);
+  EXPECT_EQ(repo_->prepareRequestForCloudSave(draft, std::string("w"), std::string("u1")).value(), draft);
   Request unknownCollection = makeRequest("r3", "nope");
   EXPECT_FALSE(repo_->prepareRequestForCloudSave(unknownCollection, std::nullopt, std::string("u1"))->workspaceId);
 }
@@ -297,9 +297,9 @@ TEST_F(SyncQueueTest, ReassignAndBackfillMoveEveryRowAndQueueIt) {
 
   ASSERT_TRUE(repo_->reassignWorkspaceRows("w-local", "w-real", std::string("u1")).ok());
   EXPECT_TRUE(repo_->loadSnapshot()->workspaces.empty());
-  EXPECT_EQ((*repo_->getRequestById("r1"))->workspaceId, "w-real");
-  EXPECT_EQ((*repo_->getRequestById("r1"))->ownerId, "u1");
-  EXPECT_EQ((*repo_->getCollectionById("c2"))->workspaceId, std::nullopt);
+  EXPECT_EQ(repo_->getRequestById("r1").value()->workspaceId, "w-real");
+  EXPECT_EQ(repo_->getRequestById("r1").value()->ownerId, "u1");
+  EXPECT_EQ(repo_->getCollectionById("c2").value()->workspaceId, std::nullopt);
   EXPECT_EQ(queue().size(), 2u);
   for (const auto& e : queue()) {
     if (e.rowId == "r1") {
@@ -308,8 +308,8 @@ TEST_F(SyncQueueTest, ReassignAndBackfillMoveEveryRowAndQueueIt) {
   }
 
   ASSERT_TRUE(repo_->backfillOwnership("w-real", std::string("u1")).ok());
-  EXPECT_EQ((*repo_->getFolderById("f2"))->workspaceId, "w-real");
-  EXPECT_EQ((*repo_->getCollectionById("c2"))->updatedBy, "u1");
+  EXPECT_EQ(repo_->getFolderById("f2").value()->workspaceId, "w-real");
+  EXPECT_EQ(repo_->getCollectionById("c2").value()->updatedBy, "u1");
   EXPECT_EQ(queue().size(), 4u);
   EXPECT_GE(queued_, 2);
 }
@@ -324,10 +324,10 @@ TEST_F(SyncQueueTest, RowIsNotWrittenWhenItsChangeCannotBeQueued) {
   auto saved = repo_->upsertRequest(r);
   ASSERT_FALSE(saved.ok());
   EXPECT_NE(saved.error().find("queue unavailable"), std::string::npos);
-  EXPECT_FALSE(*repo_->getRequestById("r1"));
+  EXPECT_FALSE(repo_->getRequestById("r1").value());
   EXPECT_EQ(queued_, 0);
   ASSERT_TRUE(repo_->upsertRequest(makeRequest("r2", "c1")).ok());  // local-only rows need no queue
-  EXPECT_TRUE(*repo_->getRequestById("r2"));
+  EXPECT_TRUE(repo_->getRequestById("r2").value());
 }
 
 // The listener schedules a push: it must hear of every committed change, and only once another
@@ -337,7 +337,7 @@ TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback)
   std::vector<bool> visibleWhenHeard;
   repo_->setSyncQueueListener([&] {
     ++queued_;
-    visibleWhenHeard.push_back(*otherWindow->hasQueuedSyncForRow("r1"));
+    visibleWhenHeard.push_back(otherWindow->hasQueuedSyncForRow("r1").value());
   });
 
   auto committed = database().withTransaction([&]() -> vexlo::Result<void> {
@@ -357,7 +357,7 @@ TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback)
   });
   ASSERT_FALSE(rolledBack.ok());
   EXPECT_EQ(queued_, 0);
-  EXPECT_FALSE(*repo_->hasQueuedSyncForRow("r2"));
+  EXPECT_FALSE(repo_->hasQueuedSyncForRow("r2").value());
 
   // A savepoint rolled back inside a committed transaction takes its announcement with it.
   auto mixed = database().withTransaction([&]() -> vexlo::Result<void> {
@@ -371,8 +371,8 @@ TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback)
   });
   ASSERT_TRUE(mixed.ok()) << mixed.error();
   EXPECT_EQ(queued_, 1);
-  EXPECT_FALSE(*repo_->hasQueuedSyncForRow("r3"));
-  EXPECT_TRUE(*repo_->hasQueuedSyncForRow("f1"));
+  EXPECT_FALSE(repo_->hasQueuedSyncForRow("r3").value());
+  EXPECT_TRUE(repo_->hasQueuedSyncForRow("f1").value());
 
   // Outside any transaction the listener still runs at once.
   ASSERT_TRUE(repo_->saveGlobals({}).ok());

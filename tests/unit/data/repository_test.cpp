@@ -52,8 +52,8 @@ TEST_F(RepositoryTest, RecordsRoundTripThroughRows) {
   EXPECT_EQ(s->folders.at(0), f);
   EXPECT_EQ(s->requests.at(0), r);
   EXPECT_EQ(s->workspaces.at(0), w);
-  EXPECT_EQ(**repo_->getRequestById("r1"), r);
-  EXPECT_FALSE(*repo_->getRequestById("nope"));
+  EXPECT_EQ(*repo_->getRequestById("r1").value(), r);
+  EXPECT_FALSE(repo_->getRequestById("nope").value());
 }
 
 // Damaged JSON columns and missing nullable columns read as their defaults instead of failing the load.
@@ -108,7 +108,7 @@ TEST_F(RepositoryTest, SnapshotSkipsTombstonesAndFiltersByWorkspace) {
   ASSERT_EQ(teamContent.requests.size(), 1u);
   EXPECT_EQ(teamContent.requests[0].id, "r-team");
   EXPECT_EQ(teamContent.folders.size(), 1u);
-  EXPECT_TRUE((*repo_->getCollectionById("gone"))->deletedAt);  // tombstones are still readable by id
+  EXPECT_TRUE(repo_->getCollectionById("gone").value()->deletedAt);  // tombstones are still readable by id
 
   Environment localEnv, teamEnv;
   localEnv.id = "e-local";
@@ -140,7 +140,7 @@ TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {
   }
   auto count = database().select("SELECT count(*) AS n FROM history");
   EXPECT_EQ(count->front().integer("n"), 500);
-  EXPECT_FALSE(*repo_->getHistoryById("h0"));
+  EXPECT_FALSE(repo_->getHistoryById("h0").value());
   auto history = repo_->loadHistory();
   ASSERT_EQ(history->size(), 500u);
   EXPECT_GT(history->front().createdAt, history->back().createdAt);
@@ -162,11 +162,11 @@ TEST_F(RepositoryTest, PurgeRemovesOnlyTombstonesOlderThan30Days) {
   ASSERT_TRUE(repo_->upsertRequest(oldRequest).ok());
   signIn("u1");
   ASSERT_TRUE(repo_->purgeExpiredTombstones().ok());
-  EXPECT_FALSE(*repo_->getCollectionById("old"));
-  EXPECT_TRUE(*repo_->getCollectionById("recent"));
-  EXPECT_TRUE(*repo_->getCollectionById("alive"));
-  EXPECT_FALSE(*repo_->getFolderById("old-f"));
-  EXPECT_FALSE(*repo_->getRequestById("old-r"));
+  EXPECT_FALSE(repo_->getCollectionById("old").value());
+  EXPECT_TRUE(repo_->getCollectionById("recent").value());
+  EXPECT_TRUE(repo_->getCollectionById("alive").value());
+  EXPECT_FALSE(repo_->getFolderById("old-f").value());
+  EXPECT_FALSE(repo_->getRequestById("old-r").value());
   EXPECT_TRUE(queue().empty());  // purges are never queued
 }
 
@@ -189,7 +189,7 @@ TEST_F(RepositoryTest, SetActiveLeavesOneActiveEnvironmentInTheWholeDatabase) {
   const auto afterClear = repo_->loadEnvironments();
   for (const auto& e : *afterClear) EXPECT_FALSE(e.isActive) << e.id;
   ASSERT_TRUE(envs.remove("a1").ok());
-  EXPECT_FALSE(*envs.get("a1"));
+  EXPECT_FALSE(envs.get("a1").value());
 }
 
 TEST_F(RepositoryTest, TableNamesComeOnlyFromTheFixedList) {
@@ -199,8 +199,8 @@ TEST_F(RepositoryTest, TableNamesComeOnlyFromTheFixedList) {
   EXPECT_FALSE(repo_->localSyncPayload("workspaces", "x").ok());
   ASSERT_TRUE(repo_->upsertRequest(makeRequest("r1", "c1")).ok());
   ASSERT_TRUE(repo_->setRowUpdatedAt("requests", "r1", "2030-01-01T00:00:00.000Z").ok());
-  EXPECT_EQ(*repo_->getLocalUpdatedAt("requests", "r1"), "2030-01-01T00:00:00.000Z");
-  EXPECT_FALSE(*repo_->getLocalUpdatedAt("requests", "missing"));
+  EXPECT_EQ(repo_->getLocalUpdatedAt("requests", "r1").value(), "2030-01-01T00:00:00.000Z");
+  EXPECT_FALSE(repo_->getLocalUpdatedAt("requests", "missing").value());
 }
 
 // Two windows on one file: a save made while the other window is in the middle of a write waits
@@ -210,7 +210,7 @@ TEST_F(RepositoryTest, TwoWindowsWriteTheSameFile) {
   ASSERT_TRUE(other->getDb().ok());
   std::atomic<bool> holding{false};
   std::thread writer([&] {
-    auto& db = **other->getDb();
+    auto& db = *other->getDb().value();
     (void)db.withTransaction([&]() -> vexlo::Result<void> {
       if (auto r = other->upsertCollection(makeCollection("from-other")); !r) return r;
       holding = true;
@@ -247,7 +247,7 @@ TEST(EphemeralRepository, InMemoryDatabaseBehavesLikeTheFile) {
   EXPECT_TRUE(bystander->loadSnapshot()->collections.empty());
   EXPECT_TRUE(bystander->loadGlobals()->empty());
   EXPECT_TRUE(Repository::inMemory()->loadSnapshot()->collections.empty());
-  EXPECT_FALSE(*Repository::forConnection()->getCollectionById(id));
+  EXPECT_FALSE(Repository::forConnection()->getCollectionById(id).value());
 }
 
 // Variables are read by the flat column reader and, for shapes it leaves alone, by the JSON codec:
@@ -267,8 +267,8 @@ TEST_F(RepositoryTest, VariableFlagsSurviveARowThroughBothDecoders) {
                     .ok());
     ASSERT_TRUE(database().exec("UPDATE globals SET variables = ?", {column}).ok());
     const std::vector<Variable> expected{disabledSecret, plain};
-    EXPECT_EQ((*repo_->getCollectionById("c1"))->variables, expected);
-    EXPECT_EQ(*repo_->loadGlobals(), expected);
+    EXPECT_EQ(repo_->getCollectionById("c1").value()->variables, expected);
+    EXPECT_EQ(repo_->loadGlobals().value(), expected);
   }
   // And through the repository's own writing.
   Environment e;
@@ -277,7 +277,7 @@ TEST_F(RepositoryTest, VariableFlagsSurviveARowThroughBothDecoders) {
   e.variables = {disabledSecret, plain};
   e.createdAt = e.updatedAt = "t";
   ASSERT_TRUE(repo_->environments().save(e).ok());
-  EXPECT_EQ((*repo_->environments().get("e1"))->variables, e.variables);
+  EXPECT_EQ(repo_->environments().get("e1").value()->variables, e.variables);
 }
 
 // A collection's auth of "{}" has no type: it reads as "none" (a request's as "inherit"), whichever
@@ -333,7 +333,7 @@ TEST_F(RepositoryTest, ColumnDecodingAgreesWithTheJsonCodecs) {
                           "?, ?, ?, ?, 't', 't')",
                           {c.headers, c.headers, c.body, c.auth, c.settings, c.scripts})
                     .ok());
-    const Request loaded = **repo_->getRequestById("r");
+    const Request loaded = *repo_->getRequestById("r").value();
     auto parsedOr = [](const char* text) {
       Json j = parseJsonText(text);
       return j.is_discarded() ? Json() : j;

@@ -98,7 +98,7 @@ TEST(Bridge, AThrowingCommandAnswersItsErrorAndOthersKeepWorking) {
   });
   bridge.add("ok", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json(1); });
   EXPECT_EQ(bridge.invokeBlocking("boom", Json::object()).error(), "disk on fire");
-  EXPECT_EQ(*bridge.invokeBlocking("ok", Json::object()), Json(1));
+  EXPECT_EQ(bridge.invokeBlocking("ok", Json::object()).value(), Json(1));
 }
 
 // Transfers hold their thread for as long as they run: however many there are, each gets one
@@ -129,15 +129,15 @@ TEST(Bridge, OwnThreadCommandsAreNeverCappedAndCallerCommandsNeverWait) {
 
   QFuture<CommandResult> cancel = bridge.invoke("cancel", Json::object());
   ASSERT_TRUE(cancel.isFinished());
-  EXPECT_EQ(*cancel.result(), Json(kTransfers));
+  EXPECT_EQ(cancel.result().value(), Json(kTransfers));
   QFuture<CommandResult> file = bridge.invoke("file", Json::object());
   file.waitForFinished();
-  EXPECT_EQ(*file.result(), Json("read"));
+  EXPECT_EQ(file.result().value(), Json("read"));
 
   release = true;
   for (QFuture<CommandResult>& transfer : transfers) {
     transfer.waitForFinished();
-    EXPECT_EQ(*transfer.result(), Json("done"));
+    EXPECT_EQ(transfer.result().value(), Json("done"));
   }
 }
 
@@ -167,8 +167,8 @@ TEST(Bridge, AdmissionRunsBeforeInvokeReturns) {
   EXPECT_FALSE(running.isFinished());
   release = true;
   running.waitForFinished();
-  EXPECT_EQ(*running.result(), Json("a"));
-  EXPECT_EQ(*bridge.invokeBlocking("execute", Json{{"id", "b"}}), Json("b"));
+  EXPECT_EQ(running.result().value(), Json("a"));
+  EXPECT_EQ(bridge.invokeBlocking("execute", Json{{"id", "b"}}).value(), Json("b"));
 }
 
 TEST(Bridge, CommandsRunOffTheCallingThread) {
