@@ -1,26 +1,28 @@
-// The local database schema, its idempotent column migrations and the preparation run at every start.
+// The local database schema: its tables, its numbered migrations and the preparation run at every start.
 #include "core/db/schema.h"
 
+#include <array>
 #include <string>
-
-#include "core/text/white_space.h"
+#include <string_view>
+#include <vector>
 
 namespace vexlo::core::db {
+namespace {
 
-std::string_view schemaText() {
-  static constexpr std::string_view kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS meta (
+// Every table as this version writes it. Each is its own statement: no text is split on ";".
+constexpr std::array<std::string_view, 9> kTables{
+    R"SQL(CREATE TABLE IF NOT EXISTS meta (
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS workspaces (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS workspaces (
   id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
   is_personal INTEGER NOT NULL DEFAULT 0,
   created_by TEXT,
   created_at TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS collections (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS collections (
   id TEXT PRIMARY KEY,
   workspace_id TEXT,
   owner_id TEXT,
@@ -35,8 +37,8 @@ CREATE TABLE IF NOT EXISTS collections (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   deleted_at TEXT
-);
-CREATE TABLE IF NOT EXISTS folders (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS folders (
   id TEXT PRIMARY KEY,
   workspace_id TEXT,
   owner_id TEXT,
@@ -49,8 +51,8 @@ CREATE TABLE IF NOT EXISTS folders (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   deleted_at TEXT
-);
-CREATE TABLE IF NOT EXISTS requests (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS requests (
   id TEXT PRIMARY KEY,
   workspace_id TEXT,
   owner_id TEXT,
@@ -71,8 +73,8 @@ CREATE TABLE IF NOT EXISTS requests (
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   deleted_at TEXT
-);
-CREATE TABLE IF NOT EXISTS environments (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS environments (
   id TEXT PRIMARY KEY,
   collection_id TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -81,20 +83,20 @@ CREATE TABLE IF NOT EXISTS environments (
   cloud_user_id TEXT,
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS history (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS history (
   id TEXT PRIMARY KEY,
   method TEXT NOT NULL,
   url TEXT NOT NULL,
   request_json TEXT NOT NULL,
   response_json TEXT NOT NULL,
   created_at TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS globals (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS globals (
   id TEXT PRIMARY KEY,
   variables TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS sync_queue (
+))SQL",
+    R"SQL(CREATE TABLE IF NOT EXISTS sync_queue (
   id TEXT PRIMARY KEY,
   table_name TEXT NOT NULL,
   row_id TEXT NOT NULL,
@@ -103,34 +105,68 @@ CREATE TABLE IF NOT EXISTS sync_queue (
   updated_at TEXT NOT NULL,
   created_at TEXT NOT NULL,
   last_error TEXT
-);
-)SQL";
-  return kSchema;
+))SQL",
+};
+
+// Columns added to tables after files were first written, with the statement that adds each. A file
+// without a schema version may predate any of them; its columns tell which it lacks.
+struct AddedColumn {
+  std::string_view table;
+  std::string_view column;
+  std::string_view statement;
+};
+
+constexpr std::array kAddedColumns{
+    AddedColumn{"requests", "scripts", "ALTER TABLE requests ADD COLUMN scripts TEXT NOT NULL DEFAULT '{}'"},
+    AddedColumn{"collections", "favorite", "ALTER TABLE collections ADD COLUMN favorite INTEGER NOT NULL DEFAULT 0"},
+    AddedColumn{"sync_queue", "last_error", "ALTER TABLE sync_queue ADD COLUMN last_error TEXT"},
+    AddedColumn{"environments", "cloud_user_id", "ALTER TABLE environments ADD COLUMN cloud_user_id TEXT"},
+};
+
+Result<bool> hasColumn(Database& db, std::string_view table, std::string_view column) {
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db.select("SELECT 1 FROM pragma_table_info(?) WHERE name = ?",
+                                                          {std::string(table), std::string(column)}));
+  return !rows.empty();
 }
 
-const std::vector<std::string_view>& columnMigrations() {
-  static const std::vector<std::string_view> kMigrations{
-      "ALTER TABLE requests ADD COLUMN scripts TEXT NOT NULL DEFAULT '{}'",
-      "ALTER TABLE collections ADD COLUMN favorite INTEGER NOT NULL DEFAULT 0",
-      "ALTER TABLE sync_queue ADD COLUMN last_error TEXT",
-      "ALTER TABLE environments ADD COLUMN cloud_user_id TEXT",
-  };
-  return kMigrations;
+// Version 1: every table as it is today. A new file gets them whole; a file from before versions
+// keeps its tables and gains the ones and the columns it lacks.
+Result<void> adoptUnversionedFile(Database& db) {
+  for (const std::string_view table : kTables) VEXLO_TRY(db.exec(table));
+  for (const AddedColumn& added : kAddedColumns) {
+    VEXLO_TRY_ASSIGN(const bool present, hasColumn(db, added.table, added.column));
+    if (!present) VEXLO_TRY(db.exec(added.statement));
+  }
+  return {};
 }
+
+// Migration i brings a file from version i to version i + 1; a new schema change is appended here.
+using Migration = Result<void> (*)(Database&);
+constexpr std::array<Migration, 1> kMigrations{adoptUnversionedFile};
+
+Result<int> fileVersion(Database& db) {
+  VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db.select("PRAGMA user_version"));
+  return static_cast<int>(rows.empty() ? 0 : rows.front().integer("user_version").value_or(0));
+}
+
+}  // namespace
+
+int schemaVersion() { return static_cast<int>(kMigrations.size()); }
 
 Result<void> prepareDatabase(Database& db) {
-  const std::string_view schema = schemaText();
-  std::size_t start = 0;
-  while (start <= schema.size()) {
-    const auto end = schema.find(';', start);
-    const std::string_view piece = text::trimJsWhiteSpace(schema.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                                                : end - start));
-    if (!piece.empty()) VEXLO_TRY(db.exec(piece));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+  // A current file, as on most starts, takes no write lock.
+  VEXLO_TRY_ASSIGN(const int found, fileVersion(db));
+  for (int version = found + 1; version <= schemaVersion(); ++version) {
+    VEXLO_TRY(db.withTransaction([&]() -> Result<void> {
+      // Read inside the write transaction: another window may have migrated the file meanwhile.
+      VEXLO_TRY_ASSIGN(const int current, fileVersion(db));
+      if (current >= version) return {};
+      VEXLO_TRY(kMigrations[static_cast<std::size_t>(version - 1)](db));
+      // The version is a plain integer of ours; PRAGMA takes no bound parameters.
+      VEXLO_TRY(db.exec("PRAGMA user_version = " + std::to_string(version)));
+      return {};
+    }));
   }
-  // Each migration fails harmlessly when its column exists already.
-  for (const std::string_view migration : columnMigrations()) (void)db.exec(migration);
   VEXLO_TRY(db.exec("INSERT OR IGNORE INTO globals (id, variables) VALUES (?, ?)", {"default", "[]"}));
   return {};
 }

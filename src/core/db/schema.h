@@ -1,22 +1,19 @@
-// The local database schema, its idempotent column migrations and the preparation run at every start.
+// The local database schema: its tables, its numbered migrations and the preparation run at every start.
 #pragma once
-
-#include <string_view>
-#include <vector>
 
 #include "core/db/sqlite_database.h"
 #include "core/result.h"
 
 namespace vexlo::core::db {
 
-// The CREATE TABLE IF NOT EXISTS statements, ";"-separated, in the order meta, workspaces,
-// collections, folders, requests, environments, history, globals, sync_queue.
-std::string_view schemaText();
-// The ALTER TABLE statements that bring a database made by an earlier schema up to date.
-const std::vector<std::string_view>& columnMigrations();
+// The PRAGMA user_version a file has once this build has prepared it.
+int schemaVersion();
 
-// Creates missing tables, applies the column migrations (an error from one of them means the
-// column exists and is ignored) and makes sure the globals row "default" exists.
+// Brings the file to schemaVersion(): every migration above the file's version runs in its own
+// transaction together with the bump of the version, so a failing one leaves the file as it was and
+// fails with its error. A file without a version (made before versions existed, or new) is brought
+// up by what its columns lack. Then makes sure the globals row "default" exists. A file newer than
+// this build is left alone.
 Result<void> prepareDatabase(Database& db);
 
 }  // namespace vexlo::core::db

@@ -53,6 +53,18 @@ std::vector<std::string> columnsOf(Database& db, const std::string& table) {
   return out;
 }
 
+std::int64_t userVersion(Database& db) {
+  return db.select("PRAGMA user_version").value().front().integer("user_version").value_or(-1);
+}
+
+// Every table, index and view as SQLite keeps it, by name.
+std::map<std::string, std::string> schemaOf(Database& db) {
+  std::map<std::string, std::string> out;
+  for (const Row& row : db.select("SELECT name, sql FROM sqlite_master").value())
+    out[row.textOr("name", "")] = row.textOr("sql", "");
+  return out;
+}
+
 }  // namespace
 
 TEST(Database, ValuesOnlyThroughParametersAndOneStatementAtATime) {
@@ -227,6 +239,7 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
     auto snapshot = repo->loadSnapshot();
     ASSERT_TRUE(snapshot.ok()) << snapshot.error();
     Database& db = *repo->getDb().value();
+    EXPECT_EQ(userVersion(db), schemaVersion());
     EXPECT_EQ(db.select("SELECT scripts FROM requests WHERE id = ?", {"r1"})->front().text("scripts"), "{}");
     EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
     EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
@@ -246,7 +259,7 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
                         {R"([{"id":"g","key":"k","value":"v","secret":false,"enabled":true}])"})
                     .ok());
   }
-  // The second start runs every migration again on the now complete file.
+  // The second start finds the file current.
   auto repo = Repository::forFile(path);
   auto snapshot = repo->loadSnapshot();
   ASSERT_TRUE(snapshot.ok()) << snapshot.error();
@@ -260,6 +273,55 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
   EXPECT_EQ(snapshot->environments[0].cloudUserId, "u1");
   EXPECT_EQ(snapshot->globals.size(), 1u);
   EXPECT_EQ(db.select("SELECT count(*) AS n FROM globals")->front().integer("n"), 1);
+}
+
+// A file of the current version is not migrated again: a table its version says it has is not
+// recreated, even when it is gone.
+TEST(Schema, ACurrentFileIsNotMigratedAgain) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("zantro.db")).toStdString();
+  {
+    auto repo = Repository::forFile(path);
+    ASSERT_TRUE(repo->getDb().ok());
+    Database& db = *repo->getDb().value();
+    EXPECT_EQ(userVersion(db), schemaVersion());
+    ASSERT_TRUE(db.exec("DROP TABLE history").ok());
+  }
+  auto repo = Repository::forFile(path);
+  auto opened = repo->getDb();
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_EQ(userVersion(*opened.value()), schemaVersion());
+  EXPECT_TRUE(columnsOf(*opened.value(), "history").empty());
+}
+
+// A migration that cannot run fails the open with SQLite's reason, and the file stays exactly as it
+// was: no table created, no column added, no version written. Here an older file's requests is a
+// view, to which the missing scripts column cannot be added.
+TEST(Schema, AFailingMigrationFailsTheOpenAndLeavesTheFileAsItWas) {
+  QTemporaryDir dir;
+  std::map<std::string, std::string> before;
+  {
+    auto old = openFile(dir);
+    ASSERT_TRUE(old);
+    for (const char* sql : {"CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                            "INSERT INTO meta (key, value) VALUES ('kept', 'yes')",
+                            "CREATE VIEW requests AS SELECT 'r1' AS id"})
+      ASSERT_TRUE(old->exec(sql).ok()) << sql;
+    before = schemaOf(*old);
+  }
+  const std::string path = dir.filePath(QStringLiteral("zantro.db")).toStdString();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    auto repo = Repository::forFile(path);
+    auto snapshot = repo->loadSnapshot();
+    ASSERT_FALSE(snapshot.ok());
+    EXPECT_NE(snapshot.error().find("Cannot add a column to a view"), std::string::npos) << snapshot.error();
+  }
+  auto db = openFile(dir);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(schemaOf(*db), before);
+  EXPECT_EQ(userVersion(*db), 0);
+  EXPECT_EQ(db->select("SELECT value FROM meta WHERE key = 'kept'")->size(), 1u);
 }
 
 TEST(Schema, UnopenableFileIsAnErrorThatAStartupLoadCanShow) {
