@@ -156,7 +156,8 @@ class Repository {
   Result<std::optional<std::string>> collectionWorkspaceId(const std::string& collectionId);
   // Runs one statement that queues nothing, opening the database first.
   Result<void> execute(std::string_view sql, const std::vector<SqlValue>& values = {});
-  // Stores rows again inside `workspaceId`, owned and last updated by `userId`, queuing each.
+  // Stores rows again inside `workspaceId`, owned and last updated by `userId`, queuing each. Every
+  // row is written whole, so callers change nothing in the rows before.
   Result<bool> storeMoved(Database& db, std::vector<Collection> collections, std::vector<Folder> folders,
                           std::vector<Request> requests, const std::string& workspaceId,
                           const std::optional<std::string>& userId);

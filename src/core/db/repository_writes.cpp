@@ -205,11 +205,6 @@ Result<void> Repository::reassignWorkspaceRows(const std::string& fromWorkspaceI
   if (fromWorkspaceId == toWorkspaceId) return {};
   return writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, fromWorkspaceId));
-    for (const std::string_view table : kDataTables) {
-      VEXLO_TRY(db.exec("UPDATE " + std::string(table) +
-                            " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id = ?",
-                        {toWorkspaceId, sqlText(userId), sqlText(userId), fromWorkspaceId}));
-    }
     VEXLO_TRY(db.exec("DELETE FROM workspaces WHERE id = ?", {fromWorkspaceId}));
     return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
                       toWorkspaceId, userId);
@@ -219,11 +214,6 @@ Result<void> Repository::reassignWorkspaceRows(const std::string& fromWorkspaceI
 Result<void> Repository::backfillOwnership(const std::string& workspaceId, const std::optional<std::string>& userId) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, std::nullopt));
-    for (const std::string_view table : kDataTables) {
-      VEXLO_TRY(db.exec("UPDATE " + std::string(table) +
-                            " SET workspace_id = ?, owner_id = ?, updated_by = ? WHERE workspace_id IS NULL",
-                        {workspaceId, sqlText(userId), sqlText(userId)}));
-    }
     return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
                       workspaceId, userId);
   });
