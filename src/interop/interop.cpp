@@ -1,2 +1,2 @@
-// vexlo_interop: library anchor; each format family lives in its own folder.
-#include "interop/interop.h"
+// vexlo_interop: conversions between Vexlo's records and outside formats (Postman, OpenAPI, cURL,
+// snippets), one folder per format. This file only anchors the library until the first one lands.

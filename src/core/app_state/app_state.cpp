@@ -74,10 +74,10 @@ void AppState::hydrate() {
   if (hydrateStarted_) return;
   hydrateStarted_ = true;
 
-  // 1. Theme, before anything is loaded.
+  // The theme first, so the first frames already have the right palette.
   frame_.setTheme(frame_.themeFromPreferences());
 
-  // 4–6 run on a worker: a large database must not hold up the first frames.
+  // Opening, loading and purging run on a worker: a large database must not hold up the first frames.
   std::shared_ptr<db::Repository> repository = repository_;
   QPointer<AppState> self(this);
   QThreadPool::globalInstance()->start([repository, self] {
