@@ -8,6 +8,7 @@
 #include "core/app_identity.h"
 #include "host/single_instance.h"
 #include "shell/desktop_app.h"
+#include "shell/scene_graph_choice.h"
 #include "theme/app_icon.h"
 #include "theme/system_preferences.h"
 
@@ -26,6 +27,10 @@ void setIdentity() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, while no thread exists: the OpenGL renderer is probed in a child process during our
+  // start-up (its answer is needed only before the first window).
+  vexlo::ui::RendererProbe rendererProbe = vexlo::ui::RendererProbe::startIfUseful(argc, argv);
+
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
 
@@ -59,6 +64,10 @@ int main(int argc, char** argv) {
   const vexlo::ui::SystemPreferences system = vexlo::ui::SystemPreferences::read();
   options.systemPrefersLight = system.prefersLight;
   options.reducedMotion = system.reducedMotion;
+
+  // On a CPU-only OpenGL the software scene graph is the faster one; the probe's answer is
+  // taken once the engine is built.
+  options.beforeFirstWindow = [&rendererProbe] { vexlo::ui::applySceneGraphChoice(rendererProbe); };
 
   vexlo::ui::DesktopApp desktop(arguments, options);
   switch (desktop.start()) {

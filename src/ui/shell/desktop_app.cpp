@@ -91,6 +91,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   connect(windows_.get(), &WindowManager::loadFailed, this,
           [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });
   scheduleStartupDeepLinks(host::selectDeepLinkArguments(arguments_));
+  if (options_.beforeFirstWindow) options_.beforeFirstWindow();
   if (!windows_->openMainWindow()) {
     failure_ = loadErrors;
     return StartOutcome::Failed;

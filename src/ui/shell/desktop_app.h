@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include "host/bridge.h"
@@ -27,6 +28,10 @@ class DesktopApp : public QObject {
     // The desktop's appearance preferences (read once at start).
     bool systemPrefersLight = false;
     bool reducedMotion = false;
+    // Runs once the shared QML engine exists, right before the first window is created: the
+    // last moment to choose the scene graph, as late as possible so that a probe running
+    // meanwhile is not waited for.
+    std::function<void()> beforeFirstWindow;
   };
 
   // InstanceUnresponsive: another instance holds the socket but does not answer; this one
