@@ -1,10 +1,11 @@
 #!/bin/sh
 # Start-up against the floor, in one run: a bare Qt Quick Controls window and Vexlo with 10,000
 # requests in 1,000 folders, started alternately under one Xvfb server, on the OpenGL scene graph
-# (Mesa llvmpipe here) and on the software one. For each: the whole process from exec until it
-# exits after its first frame (Vexlo's first frame after loading), its peak resident memory, and
-# the resident memory once idle (two seconds after the first frame). Prints medians, spreads and
-# ratios.
+# (Mesa llvmpipe here), on the software one, and on each program's own choice ("auto": no
+# variable set; the bare window takes Qt's default, Vexlo the software one on a CPU rasterizer).
+# For each: the whole process from exec until it exits after its first frame (Vexlo's first frame
+# after loading), its peak resident memory, and the resident memory once idle (two seconds after
+# the first frame). Prints medians, spreads and ratios.
 # usage: bench/app/startup.sh [build dir] [runs]   (default build/release, 7 runs)
 set -eu
 BUILD="${1:-build/release}"
@@ -31,7 +32,11 @@ APP="$BUILD/src/app/vexlo"
 
 # run <program> <scene graph> <linger ms>: prints "<wall ms> <peak kB> <last printed rss kB>"
 run() {
-  if [ "$2" = software ]; then backend="QT_QUICK_BACKEND=software"; else backend="QSG_RHI_BACKEND=opengl"; fi
+  case "$2" in
+    software) backend="QT_QUICK_BACKEND=software" ;;
+    opengl) backend="QSG_RHI_BACKEND=opengl" ;;
+    *) backend="VEXLO_BENCH_GRAPH=auto" ;;  # a variable that chooses nothing
+  esac
   start=$(date +%s%N)
   env HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/runtime" \
       QT_QPA_PLATFORM=xcb VEXLO_EXIT_WHEN_READY="$3" "$backend" \
@@ -49,7 +54,7 @@ stats() {
     printf "%d %d %d\n", m, v[1], v[NR] }'
 }
 
-for graph in opengl software; do
+for graph in opengl software auto; do
   run "$BARE" "$graph" 0 >/dev/null  # warm the file cache: "cold" means a new process
   run "$APP" "$graph" 0 >/dev/null
   : >"$WORK/bare.$graph"; : >"$WORK/app.$graph"
@@ -64,7 +69,7 @@ for graph in opengl software; do
 done
 
 printf '%-10s %-26s %-26s %s\n' "graph" "bare window" "Vexlo, 10k requests" "Vexlo vs bare"
-for graph in opengl software; do
+for graph in opengl software auto; do
   set -- $(stats "$WORK/bare.$graph" 1); bt=$1; btl=$2; bth=$3
   set -- $(stats "$WORK/app.$graph" 1); at=$1; atl=$2; ath=$3
   set -- $(stats "$WORK/bare.$graph" 2); bp=$1
