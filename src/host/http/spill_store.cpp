@@ -163,7 +163,13 @@ Result<void> saveFile(const std::string& destPath, const std::function<Result<vo
     char suffix[20];
     std::snprintf(suffix, sizeof suffix, "%016llx",
                   static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
-    temporary = (directory / ("." + target.filename().string() + ".vexlo-" + suffix + ".tmp")).string();
+    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + std::string&&.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".vexlo-";
+    name += suffix;
+    name += ".tmp";
+    temporary = (directory / name).string();
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) return fail(writeFailure(destPath, systemErrorText(errno)));
   }
