@@ -31,14 +31,17 @@ class GlyphTest : public ::testing::Test {
     view.setColor(Qt::white);
     view.resize(64, 64);
   }
-  QQuickItem* load(const QByteArray& qml) {
+  // Shows a 64 × 64 root holding `content` and answers the item named `name` in it.
+  QQuickItem* show(const QByteArray& content, const QString& name) {
     QQmlComponent component(view.engine());
-    component.setData(qml, QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component.create());
-    EXPECT_NE(item, nullptr) << component.errorString().toStdString();
-    if (!item) return nullptr;
-    item->setParentItem(view.contentItem());
-    return item;
+    component.setData("import QtQuick\nimport Vexlo\nItem { width: 64; height: 64\n" + content + " }", QUrl());
+    root = qobject_cast<QQuickItem*>(component.create());
+    EXPECT_NE(root, nullptr) << component.errorString().toStdString();
+    if (!root) return nullptr;
+    root->setParentItem(view.contentItem());
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) return nullptr;
+    return test::findItem(root, name);
   }
   // Dark pixels in the window: how much the icon painted.
   int inkedPixels() {
@@ -50,15 +53,11 @@ class GlyphTest : public ::testing::Test {
   }
 
   QQuickView view;
+  QQuickItem* root = nullptr;
 };
 
 TEST_F(GlyphTest, EveryNamePaintsAndAnUnknownNamePaintsNothing) {
-  QQuickItem* root = load("import QtQuick\nimport Vexlo\nItem { width: 64; height: 64\n"
-                          "  Glyph { objectName: 'glyph'; x: 8; y: 8; width: 32; height: 32; color: 'black' } }");
-  ASSERT_NE(root, nullptr);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  QQuickItem* glyph = test::findItem(root, "glyph");
+  QQuickItem* glyph = show("Glyph { objectName: 'glyph'; x: 8; y: 8; width: 32; height: 32; color: 'black' }", "glyph");
   ASSERT_NE(glyph, nullptr);
   const QStringList names = GlyphItem::knownNames();
   ASSERT_EQ(names.size(), 8);
@@ -71,12 +70,7 @@ TEST_F(GlyphTest, EveryNamePaintsAndAnUnknownNamePaintsNothing) {
 }
 
 TEST_F(GlyphTest, AnIconSurvivesLeavingAndReenteringItsWindow) {
-  QQuickItem* root = load("import QtQuick\nimport Vexlo\nItem { width: 64; height: 64\n"
-                          "  Item { objectName: 'holder'; Glyph { color: 'black' } } }");
-  ASSERT_NE(root, nullptr);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  QQuickItem* holder = test::findItem(root, "holder");
+  QQuickItem* holder = show("Item { objectName: 'holder'; Glyph { color: 'black' } }", "holder");
   ASSERT_NE(holder, nullptr);
   const QStringList names = GlyphItem::knownNames();
   for (int round = 0; round < 60; ++round) {
