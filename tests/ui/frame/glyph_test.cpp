@@ -10,6 +10,8 @@
 #include <QQuickView>
 #include <QtTest/QTest>
 
+#include <memory>
+
 #include "controls/glyph_item.h"
 #include "support/quick_items.h"
 
@@ -35,13 +37,13 @@ class GlyphTest : public ::testing::Test {
   QQuickItem* show(const QByteArray& content, const QString& name) {
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nimport Vexlo\nItem { width: 64; height: 64\n" + content + " }", QUrl());
-    root = qobject_cast<QQuickItem*>(component.create());
+    root.reset(qobject_cast<QQuickItem*>(component.create()));
     EXPECT_NE(root, nullptr) << component.errorString().toStdString();
     if (!root) return nullptr;
     root->setParentItem(view.contentItem());
     view.show();
     if (!QTest::qWaitForWindowExposed(&view)) return nullptr;
-    return test::findItem(root, name);
+    return test::findItem(root.get(), name);
   }
   // Dark pixels in the window: how much the icon painted.
   int inkedPixels() {
@@ -53,7 +55,8 @@ class GlyphTest : public ::testing::Test {
   }
 
   QQuickView view;
-  QQuickItem* root = nullptr;
+  // Declared after the view, so it goes first.
+  std::unique_ptr<QQuickItem> root;
 };
 
 TEST_F(GlyphTest, EveryNamePaintsAndAnUnknownNamePaintsNothing) {
@@ -77,7 +80,7 @@ TEST_F(GlyphTest, AnIconSurvivesLeavingAndReenteringItsWindow) {
     holder->setParentItem(nullptr);  // as a closing popup leaves the window
     view.grabWindow();
     holder->childItems().front()->setProperty("name", names.at(round % names.size()));
-    holder->setParentItem(root);
+    holder->setParentItem(root.get());
     ASSERT_GT(inkedPixels(), 0) << "round " << round;
   }
 }
