@@ -1,8 +1,8 @@
 // AppState: per-window state and the hydrate sequence.
 #include "core/app_state/app_state.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtDebug>
 
@@ -78,9 +78,20 @@ void AppState::hydrate() {
   frame_.setTheme(frame_.themeFromPreferences());
 
   // Opening, loading and purging run on a worker: a large database must not hold up the first frames.
+  // The worker hands its result over through a promise that a watcher owned by this state
+  // receives on the UI thread: when the window closes first, the watcher goes with it and the
+  // result is dropped, and the worker never touches this object.
   std::shared_ptr<db::Repository> repository = repository_;
-  QPointer<AppState> self(this);
-  QThreadPool::globalInstance()->start([repository, self] {
+  auto promise = std::make_shared<QPromise<std::shared_ptr<LoadedData>>>();
+  auto* watcher = new QFutureWatcher<std::shared_ptr<LoadedData>>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    const QFuture<std::shared_ptr<LoadedData>> future = watcher->future();
+    watcher->deleteLater();
+    if (future.resultCount() > 0) applyLoaded(future.result());
+  });
+  watcher->setFuture(promise->future());
+  promise->start();
+  QThreadPool::globalInstance()->start([repository, promise] {
     auto loaded = std::make_shared<LoadedData>();
     auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
     do {
@@ -98,12 +109,8 @@ void AppState::hydrate() {
         if (!stored) { failWith(stored.error()); break; }
       }
     } while (false);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, loaded]() mutable {
-          if (self) self->applyLoaded(std::move(loaded));
-        },
-        Qt::QueuedConnection);
+    promise->addResult(std::move(loaded));
+    promise->finish();
   });
 }
 
