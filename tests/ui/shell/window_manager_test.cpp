@@ -44,6 +44,22 @@ void click(QQuickView* view, QQuickItem* item) {
   QTest::mouseClick(view, Qt::LeftButton, {}, center.toPoint());
 }
 
+// Opens a title-bar menu and, once the item named `itemName` shows, clicks it, as a user would.
+bool chooseFromMenu(QQuickView* view, const QString& title, const QString& itemName) {
+  QQuickItem* menuTitle = findControl(view->contentItem(), title);
+  if (!menuTitle) return false;
+  click(view, menuTitle);
+  QQuickItem* item = nullptr;
+  if (!test::waitUntil([&] {
+        item = findControl(view->contentItem(), itemName);
+        return item && item->isVisible() && item->width() > 0;
+      })) {
+    return false;
+  }
+  click(view, item);
+  return true;
+}
+
 class WindowManagerTest : public ::testing::Test {
  protected:
   WindowManagerTest() : deepLinks({}), manager(state, deepLinks) {}
@@ -144,16 +160,7 @@ TEST_F(WindowManagerTest, ChoosingAnItemInTheDrawnMenuRunsIt) {
   focus("main");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
   QSignalSpy spy(main, &WindowContext::appMenu);
-  // Help → About Vexlo, clicked as a user would.
-  QQuickItem* help = findControl(view->contentItem(), "Help");
-  ASSERT_NE(help, nullptr);
-  click(view, help);
-  QQuickItem* about = nullptr;
-  ASSERT_TRUE(test::waitUntil([&] {
-    about = findControl(view->contentItem(), "menuItem:about");
-    return about && about->isVisible() && about->width() > 0;
-  }));
-  click(view, about);
+  ASSERT_TRUE(chooseFromMenu(view, "Help", "menuItem:about"));
   ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
   EXPECT_EQ(spy.at(0).at(0).toString(), "about");
 }
@@ -217,15 +224,7 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsThe
   QPointer<core::AppState> stateBefore = manager.window("main")->appState();
   QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
 
-  QQuickItem* help = findControl(view->contentItem(), "Help");
-  ASSERT_NE(help, nullptr);
-  click(view, help);
-  QQuickItem* item = nullptr;
-  ASSERT_TRUE(test::waitUntil([&] {
-    item = findControl(view->contentItem(), "Clear Cache and Reload");
-    return item && item->isVisible() && item->width() > 0;
-  }));
-  click(view, item);
+  ASSERT_TRUE(chooseFromMenu(view, "Help", "Clear Cache and Reload"));
 
   ASSERT_TRUE(test::waitUntil([&] { return reloaded.count() == 1; }));
   EXPECT_EQ(reloaded.at(0).at(0).toString(), "main");
@@ -293,16 +292,7 @@ TEST_F(WindowManagerTest, ANewWindowAfterAStartUpInvitationOpensInFrontWithTheFo
   EXPECT_EQ(forwarded.at(0).at(0).toString(), "main");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(mainView));
 
-  // Files → New Vexlo Window, clicked.
-  QQuickItem* files = findControl(mainView->contentItem(), "Files");
-  ASSERT_NE(files, nullptr);
-  click(mainView, files);
-  QQuickItem* item = nullptr;
-  ASSERT_TRUE(test::waitUntil([&] {
-    item = findControl(mainView->contentItem(), "New Vexlo Window");
-    return item && item->isVisible() && item->width() > 0;
-  }));
-  click(mainView, item);
+  ASSERT_TRUE(chooseFromMenu(mainView, "Files", "New Vexlo Window"));
   ASSERT_TRUE(test::waitUntil([&] { return windows.view("vexlo-1") != nullptr; }));
   QQuickView* extra = windows.view("vexlo-1");
   // Its interface mounts and reads the start-up links too; nothing pulls the main window
