@@ -90,6 +90,18 @@ test('embedded resources, filters, ordering and single-object answers', async ()
   assert.deepEqual([none.status, none.json.code, none.json.details], [406, 'PGRST116', 'The result contains 0 rows']);
 });
 
+test('embedded resources resolve while requests for unknown tables reload the schema cache', async () => {
+  const user = await signUp('reload');
+  // Each request naming an unknown table reloads the catalog; embeds in flight at the same time must still
+  // find their relationships.
+  const embeds = Array.from({ length: 30 }, () =>
+    rest(user).get(`workspace_members?select=role,workspaces(is_personal)&user_id=eq.${user.id}`));
+  const unknown = Array.from({ length: 30 }, (_, i) => rest(user).get(`no_such_table_${i}`));
+  const answers = await Promise.all(embeds);
+  await Promise.all(unknown);
+  for (const r of answers) assert.deepEqual([r.status, r.json], [200, [{ role: 'owner', workspaces: { is_personal: true } }]], r.text);
+});
+
 test('REST error shapes for bad columns, tables, values and functions', async () => {
   const user = await signUp('errors');
   const ws = await personalWorkspace(user);

@@ -39,16 +39,18 @@ function castSql(cache, cast) {
 }
 
 // Finds the foreign key joining `from` to the relation named `name` (a table, or a constraint hint).
-function findRelationship(cache, from, name, hint) {
-  const target = cache.table(name);
+// The related table is taken from `from`'s own keys, never looked up again in the cache: a reload while
+// the request runs (another request naming an unknown table) builds new table objects, and mixing the
+// two generations would make every relationship look missing.
+function findRelationship(from, name, hint) {
   const candidates = [];
   for (const fk of from.fksOut) {
-    if (target && fk.to === target) candidates.push({ fk, toOne: true, target });
+    if (fk.to.name === name) candidates.push({ fk, toOne: true, target: fk.to });
   }
   for (const fk of from.fksIn) {
-    if (target && fk.from === target) {
+    if (fk.from.name === name) {
       const unique = fk.from.uniques.some((u) => u.length === fk.cols.length && u.every((c) => fk.cols.includes(c)));
-      candidates.push({ fk, toOne: unique, target });
+      candidates.push({ fk, toOne: unique, target: fk.from });
     }
   }
   let matches = candidates;
@@ -75,7 +77,7 @@ export function projection(cache, table, alias, select, params, depth = 0) {
       columnOf(table, item.name);
       out.push(`${alias}.${ident(item.name)}${castSql(cache, item.cast)} as ${ident(item.alias)}`);
     } else {
-      const rel = findRelationship(cache, table, item.relation, item.hint);
+      const rel = findRelationship(table, item.relation, item.hint);
       const sub = `_e${depth + 1}`;
       const inner = projection(cache, rel.target, sub, item.select, params, depth + 1);
       const on = rel.fk.from === table
