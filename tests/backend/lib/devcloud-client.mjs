@@ -52,7 +52,10 @@ export function rest(user) {
 
 export async function personalWorkspace(user) {
   const r = await rest(user).get(`workspace_members?select=role,workspaces(id,name,is_personal)&user_id=eq.${user.id}`);
-  return r.json.find((m) => m.workspaces.is_personal).workspaces;
+  if (r.status !== 200 || !Array.isArray(r.json)) throw new Error(`workspace_members: ${r.status} ${r.text}`);
+  const personal = r.json.find((m) => m.workspaces?.is_personal);
+  if (!personal) throw new Error(`no personal workspace among ${r.text}`);
+  return personal.workspaces;
 }
 
 // Owner creates a shared workspace and admits each given user with a role through an e-mail invitation.
