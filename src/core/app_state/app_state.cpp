@@ -52,6 +52,9 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       frame_(storage, options.systemPrefersLight),
       repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()) {
   toasts_.setReducedMotion(options.reducedMotion);
+  // The counts, names and hints of this state follow the tree and the role.
+  connect(&data_, &WorkspaceData::treeChanged, this, &AppState::dataChanged);
+  connect(&data_, &WorkspaceData::roleChanged, this, &AppState::dataChanged);
 }
 
 AppState::~AppState() = default;
@@ -64,7 +67,7 @@ QString AppState::workspaceName() const {
 }
 
 QString AppState::emptyRequestText() const {
-  if (collections_.empty()) return QStringLiteral("Create a collection first, then open or add requests from the sidebar.");
+  if (data_.collections.empty()) return QStringLiteral("Create a collection first, then open or add requests from the sidebar.");
   // Styled text: the name is escaped so that it shows as typed.
   return QStringLiteral("Choose a saved request in <b>") + workspaceName().toHtmlEscaped() +
          QStringLiteral("</b> from the sidebar, or start a new one here.");
@@ -121,13 +124,13 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
     Q_EMIT hydrateFinished();
     return;
   }
-  workspaces_ = std::move(loaded->snapshot.workspaces);
-  collections_ = std::move(loaded->content.collections);
-  folders_ = std::move(loaded->content.folders);
-  requests_ = std::move(loaded->content.requests);
-  environments_ = std::move(loaded->snapshot.environments);
-  history_ = std::move(loaded->snapshot.history);
-  globals_ = std::move(loaded->snapshot.globals);
+  data_.workspaces = std::move(loaded->snapshot.workspaces);
+  data_.collections = std::move(loaded->content.collections);
+  data_.folders = std::move(loaded->content.folders);
+  data_.requests = std::move(loaded->content.requests);
+  data_.environments = std::move(loaded->snapshot.environments);
+  data_.history = std::move(loaded->snapshot.history);
+  data_.globals = std::move(loaded->snapshot.globals);
   loaded.reset();
 #ifdef __GLIBC__
   // The load ran on a worker thread whose heap arena now holds only freed memory; hand it back
@@ -136,7 +139,10 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
 #endif
   frame_.reloadSidebarOpen();
   frame_.finishHydration(QString());
-  Q_EMIT dataChanged();
+  Q_EMIT data_.treeChanged();
+  Q_EMIT data_.environmentsChanged();
+  Q_EMIT data_.globalsChanged();
+  Q_EMIT data_.historyChanged();
   Q_EMIT hydrateFinished();
 }
 

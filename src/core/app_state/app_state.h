@@ -9,6 +9,7 @@
 
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
+#include "core/app_state/workspace_data.h"
 #include "core/records/records.h"
 
 namespace vexlo {
@@ -25,6 +26,7 @@ class AppState : public QObject {
   Q_OBJECT
   Q_PROPERTY(vexlo::core::FrameState* frame READ frame CONSTANT)
   Q_PROPERTY(vexlo::core::ToastList* toasts READ toasts CONSTANT)
+  Q_PROPERTY(vexlo::core::WorkspaceData* data READ data CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -44,18 +46,20 @@ class AppState : public QObject {
 
   FrameState* frame() { return &frame_; }
   ToastList* toasts() { return &toasts_; }
+  WorkspaceData* data() { return &data_; }
+  const WorkspaceData& data() const { return data_; }
   bool isMemoryDb() const { return options_.ephemeral; }
-  int collectionCount() const { return static_cast<int>(collections_.size()); }
+  int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
-  bool signedIn() const { return false; }
+  bool signedIn() const { return data_.signedIn; }
   QString emptyRequestText() const;
 
-  const std::vector<Collection>& collections() const { return collections_; }
-  const std::vector<Folder>& folders() const { return folders_; }
-  const std::vector<Request>& requests() const { return requests_; }
-  const std::vector<Environment>& environments() const { return environments_; }
-  const std::vector<HistoryEntry>& history() const { return history_; }
-  const std::vector<Variable>& globals() const { return globals_; }
+  const std::vector<Collection>& collections() const { return data_.collections; }
+  const std::vector<Folder>& folders() const { return data_.folders; }
+  const std::vector<Request>& requests() const { return data_.requests; }
+  const std::vector<Environment>& environments() const { return data_.environments; }
+  const std::vector<HistoryEntry>& history() const { return data_.history; }
+  const std::vector<Variable>& globals() const { return data_.globals; }
   db::Repository* repository() { return repository_.get(); }
 
   // Start-up: theme, local data (load, purge old tombstones, load again, local-only content),
@@ -88,15 +92,9 @@ class AppState : public QObject {
   Options options_;
   FrameState frame_;
   ToastList toasts_;
+  WorkspaceData data_;
   std::shared_ptr<db::Repository> repository_;
   bool hydrateStarted_ = false;
-  std::vector<Collection> collections_;
-  std::vector<Folder> folders_;
-  std::vector<Request> requests_;
-  std::vector<Environment> environments_;
-  std::vector<HistoryEntry> history_;
-  std::vector<Variable> globals_;
-  std::vector<Workspace> workspaces_;
 };
 
 }  // namespace vexlo::core
