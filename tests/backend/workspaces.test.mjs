@@ -189,3 +189,37 @@ test('columns that identify people and workspaces are not writable through the t
   const local = await rest(viewer).post('user_environments', { id: crypto.randomUUID(), user_id: viewer.id, workspace_id: null, name: 'mine' });
   assert.equal(local.status, 201);
 });
+
+// An editor of a team who also owns a workspace of their own tries to carry the team's rows away, or to hang
+// rows of their own under the team's tree. Each write is followed by what the team's owner must still see.
+test('attacks on shared content: rows stay in their workspace and children stay with their parents', async () => {
+  const owner = await signUp('owner');
+  const editor = await signUp('editor');
+  const wsId = await teamWith(owner, [[editor, 'member']]);
+  const own = (await personalWorkspace(editor)).id;
+  const col = collectionRow(wsId);
+  const folder = { id: crypto.randomUUID(), workspace_id: wsId, collection_id: col.id, name: 'Team folder' };
+  const req = { id: crypto.randomUUID(), workspace_id: wsId, collection_id: col.id, folder_id: folder.id, name: 'Team request' };
+  const envId = crypto.randomUUID();
+  await rest(owner).post('collections', col);
+  await rest(owner).post('folders', folder);
+  await rest(owner).post('requests', req);
+  await rest(owner).post('user_environments', { id: envId, user_id: owner.id, workspace_id: wsId, name: 'team env' });
+  const ownCol = collectionRow(own);
+  await rest(editor).post('collections', ownCol);
+  const deleted = { workspace_id: own, deleted_at: new Date().toISOString() };
+  const UPSERT = { Prefer: 'resolution=merge-duplicates' };
+
+  const moves = [
+    ['collections', col.id, () => rest(editor).patch(`collections?id=eq.${col.id}`, deleted)],
+    ['folders', folder.id, () => rest(editor).patch(`folders?id=eq.${folder.id}`, deleted)],
+    ['requests', req.id, () => rest(editor).post('requests', { ...req, ...deleted }, UPSERT)],
+    ['user_environments', envId, () => rest(editor).patch(`user_environments?id=eq.${envId}`, { workspace_id: own })],
+  ];
+  for (const [table, id, attack] of moves) {
+    await attack();
+    const seen = await rest(owner).get(`${table}?select=workspace_id&id=eq.${id}`);
+    assert.deepEqual([table, seen.json], [table, [{ workspace_id: wsId }]]);
+  }
+  await rest(owner).patch(`collections?id=eq.${col.id}`, { deleted_at: null });
+});
