@@ -31,3 +31,46 @@ begin
   new.user_id := old.user_id;
   return new;
 end $$;
+
+-- Children stay in their parent's workspace --------------------------------------------------------------------
+-- Foreign keys are checked without row-level security, so a folder or request could otherwise hang under a
+-- collection or folder of a workspace its writer cannot even read. A parent of another workspace is answered
+-- exactly like a parent that does not exist, so the answer does not reveal which ids exist elsewhere.
+create function public.check_content_parents() returns trigger
+language plpgsql security definer set search_path = '' as $$
+declare
+  is_insert boolean := tg_op = 'INSERT';
+  parent_table text;
+  parent_column text;
+  parent_id text;
+  found_it boolean;
+begin
+  for parent_table, parent_column, parent_id in
+    select * from (values
+      ('collections', 'collection_id', new.collection_id),
+      ('folders', case tg_table_name when 'folders' then 'parent_folder_id' else 'folder_id' end,
+       case tg_table_name when 'folders' then to_jsonb(new) ->> 'parent_folder_id' else to_jsonb(new) ->> 'folder_id' end)) p
+  loop
+    continue when parent_id is null;
+    continue when not is_insert and parent_id is not distinct from (to_jsonb(old) ->> parent_column);
+    if parent_table = 'collections' then
+      select exists (select 1 from public.collections c where c.id = parent_id and c.workspace_id = new.workspace_id)
+        into found_it;
+    else
+      select exists (select 1 from public.folders f where f.id = parent_id and f.workspace_id = new.workspace_id)
+        into found_it;
+    end if;
+    if not found_it then
+      raise exception 'insert or update on table "%" violates foreign key constraint "%"',
+        tg_table_name, tg_table_name || '_' || parent_column || '_fkey'
+        using errcode = '23503', detail = format('Key is not present in table "%s".', parent_table);
+    end if;
+  end loop;
+  return new;
+end $$;
+
+-- Named to run after the stamping trigger (triggers fire in name order), which pins workspace_id first.
+create trigger folders_tree_check before insert or update on public.folders
+  for each row execute function public.check_content_parents();
+create trigger requests_tree_check before insert or update on public.requests
+  for each row execute function public.check_content_parents();

@@ -222,4 +222,26 @@ test('attacks on shared content: rows stay in their workspace and children stay 
     assert.deepEqual([table, seen.json], [table, [{ workspace_id: wsId }]]);
   }
   await rest(owner).patch(`collections?id=eq.${col.id}`, { deleted_at: null });
+  // A reference to a parent of another workspace must answer exactly like a reference to no row at all.
+  const missing = crypto.randomUUID();
+  const refs = [
+    ['folders', { collection_id: col.id }, { collection_id: missing }],
+    ['folders', { collection_id: ownCol.id, parent_folder_id: folder.id }, { collection_id: ownCol.id, parent_folder_id: missing }],
+    ['requests', { collection_id: col.id }, { collection_id: missing }],
+    ['requests', { collection_id: ownCol.id, folder_id: folder.id }, { collection_id: ownCol.id, folder_id: missing }],
+  ];
+  const answer = (r, id) => [r.status, r.json?.code, r.json?.message, r.json?.details].map((v) => String(v).replaceAll(id, '<id>'));
+  for (const [table, foreign, random] of refs) {
+    const row = () => ({ id: crypto.randomUUID(), workspace_id: own, name: 'planted' });
+    const viaForeign = await rest(editor).post(table, { ...row(), ...foreign });
+    const viaMissing = await rest(editor).post(table, { ...row(), ...random });
+    assert.deepEqual([table, ...answer(viaForeign, Object.values(foreign).at(-1))], [table, ...answer(viaMissing, missing)]);
+    assert.equal(viaMissing.status, 409, viaMissing.text);
+    assert.match(viaMissing.json.message, /violates foreign key constraint/);
+  }
+  // Re-parenting a team row under another workspace's collection is refused the same way.
+  const reparent = await rest(editor).patch(`requests?id=eq.${req.id}`, { collection_id: ownCol.id, folder_id: null });
+  assert.deepEqual([reparent.status, reparent.json?.code], [409, '23503']);
+  const kept = await rest(owner).get(`requests?select=collection_id,folder_id&id=eq.${req.id}`);
+  assert.deepEqual(kept.json, [{ collection_id: col.id, folder_id: folder.id }]);
 });
