@@ -74,3 +74,55 @@ create trigger folders_tree_check before insert or update on public.folders
   for each row execute function public.check_content_parents();
 create trigger requests_tree_check before insert or update on public.requests
   for each row execute function public.check_content_parents();
+
+-- Accepting invitations ------------------------------------------------------------------------------------------
+-- Opening a used link again succeeds only while its account is still a member (deep links may arrive twice); a
+-- removed member's old link is as invalid as anybody else's used link, rather than a success that adds nobody.
+-- A member opening a link-only invitation keeps their role and leaves the link for the person it was made for.
+create or replace function public.accept_workspace_invitation(invite_token text) returns jsonb
+language plpgsql security definer set search_path = '' as $$
+declare
+  uid uuid := public.require_user();
+  inv public.workspace_invitations;
+  ws public.workspaces;
+  caller_email text;
+  existing_role text;
+begin
+  if invite_token is null or btrim(invite_token) = '' then
+    raise exception 'Invitation not found';
+  end if;
+  select * into inv from public.workspace_invitations i
+   where i.token_hash = public.invitation_token_hash(invite_token)
+   for update;
+  if not found or inv.revoked_at is not null then
+    raise exception 'Invitation not found or revoked';
+  end if;
+  select * into ws from public.workspaces w where w.id = inv.workspace_id;
+  select m.role into existing_role from public.workspace_members m where m.workspace_id = ws.id and m.user_id = uid;
+
+  if inv.accepted_at is not null then
+    if inv.accepted_by = uid and existing_role is not null then
+      return jsonb_build_object('workspace_id', ws.id, 'workspace_name', ws.name, 'role', existing_role);
+    end if;
+    raise exception 'Invitation has already been used';
+  end if;
+  if inv.expires_at <= now() then
+    raise exception 'Invitation has expired. Ask for a new invite link.';
+  end if;
+  if inv.email is not null then
+    select lower(u.email) into caller_email from auth.users u where u.id = uid;
+    if caller_email is distinct from lower(inv.email) then
+      raise exception 'Sign in with % to accept this invitation.', inv.email;
+    end if;
+  end if;
+
+  if existing_role is not null then
+    if inv.email is not null then
+      update public.workspace_invitations set accepted_at = now(), accepted_by = uid where id = inv.id;
+    end if;
+    return jsonb_build_object('workspace_id', ws.id, 'workspace_name', ws.name, 'role', existing_role);
+  end if;
+  insert into public.workspace_members (workspace_id, user_id, role) values (ws.id, uid, inv.role);
+  update public.workspace_invitations set accepted_at = now(), accepted_by = uid where id = inv.id;
+  return jsonb_build_object('workspace_id', ws.id, 'workspace_name', ws.name, 'role', inv.role);
+end $$;

@@ -245,3 +245,37 @@ test('attacks on shared content: rows stay in their workspace and children stay 
   const kept = await rest(owner).get(`requests?select=collection_id,folder_id&id=eq.${req.id}`);
   assert.deepEqual(kept.json, [{ collection_id: col.id, folder_id: folder.id }]);
 });
+
+// People who hold (or once held) an invitation try to get more out of it than it grants.
+test('attacks on invitations: used, removed and member-opened links', async () => {
+  const owner = await signUp('owner');
+  const member = await signUp('member');
+  const leaver = await signUp('leaver');
+  const newcomer = await signUp('newcomer');
+  const wsId = await teamWith(owner, [[member, 'viewer']]);
+  const link = async (role) => (await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: role, member_email: null })).json.invite_token;
+  const accept = (user, token) => rest(user).rpc('accept_workspace_invitation', { invite_token: token });
+  const roleOf = async (user) => (await rest(owner).get(`workspace_members?select=role&workspace_id=eq.${wsId}&user_id=eq.${user.id}`)).json[0]?.role ?? null;
+
+  const leaverLink = await link('member');
+  assert.equal((await accept(leaver, leaverLink)).status, 200);
+  await rest(owner).rpc('remove_workspace_member', { ws_id: wsId, target_user: leaver.id });
+  const sharedLink = await link('admin');
+
+  const cases = [
+    // A removed member's old link answers like any used link instead of "You're in" without access.
+    { who: leaver, token: leaverLink, status: 400, message: 'Invitation has already been used', role: null },
+    // A member opening a link keeps their role and does not use the link up.
+    { who: member, token: sharedLink, status: 200, answer: 'viewer', role: 'viewer' },
+    { who: newcomer, token: sharedLink, status: 200, answer: 'admin', role: 'admin' },
+    { who: member, token: sharedLink, status: 400, message: 'Invitation has already been used', role: 'viewer' },
+  ];
+  for (const c of cases) {
+    const r = await accept(c.who, c.token);
+    const label = `${c.who.email}: ${r.text}`;
+    assert.equal(r.status, c.status, label);
+    if (c.message) assert.equal(r.json.message, c.message, label);
+    if (c.answer) assert.deepEqual(r.json, { workspace_id: wsId, workspace_name: r.json.workspace_name, role: c.answer }, label);
+    assert.equal(await roleOf(c.who), c.role, label);
+  }
+});
