@@ -126,3 +126,27 @@ begin
   update public.workspace_invitations set accepted_at = now(), accepted_by = uid where id = inv.id;
   return jsonb_build_object('workspace_id', ws.id, 'workspace_name', ws.name, 'role', inv.role);
 end $$;
+
+-- What the invitation e-mail may say -----------------------------------------------------------------------------
+-- The send-workspace-invite function calls this with the caller's own token: it answers only for a pending
+-- e-mail invitation that the caller created in a workspace they still manage, and gives the recipient, role,
+-- workspace name and inviter address from the database, so the function never mails what a request body claims.
+create function public.workspace_invitation_mail(invite_token text) returns jsonb
+language plpgsql stable security definer set search_path = '' as $$
+declare
+  uid uuid := public.require_user();
+  inv public.workspace_invitations;
+  ws public.workspaces;
+  inviter text;
+begin
+  select * into inv from public.workspace_invitations i
+   where i.token_hash = public.invitation_token_hash(coalesce(invite_token, ''));
+  select * into ws from public.workspaces w where w.id = inv.workspace_id;
+  if inv.id is null or inv.invited_by is distinct from uid or inv.email is null or inv.accepted_at is not null
+     or inv.revoked_at is not null or inv.expires_at <= now() or coalesce(ws.is_personal, true)
+     or not public.is_workspace_manager(inv.workspace_id) then
+    raise exception 'not allowed: no pending e-mail invitation of yours for this link' using errcode = '42501';
+  end if;
+  select u.email::text into inviter from auth.users u where u.id = uid;
+  return jsonb_build_object('email', inv.email, 'role', inv.role, 'workspace_name', ws.name, 'inviter_email', inviter);
+end $$;

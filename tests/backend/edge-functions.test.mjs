@@ -26,6 +26,12 @@ before(async () => {
         const ok = req.headers.authorization === 'Bearer good-token';
         res.writeHead(ok ? 200 : 403, { 'Content-Type': 'application/json' });
         res.end(JSON.stringify(ok ? { id: 'u1', email: 'owner@example.test' } : { code: 'bad_jwt', message: 'invalid JWT' }));
+      } else if (req.url === '/rest/v1/rpc/workspace_invitation_mail') {
+        // The invitation as the database knows it: only the caller's own pending invitation "t0k".
+        const ok = req.headers.authorization === 'Bearer good-token' && JSON.parse(data).invite_token === 't0k';
+        res.writeHead(ok ? 200 : 403, { 'Content-Type': 'application/json' });
+        res.end(JSON.stringify(ok ? { email: 'teammate@example.test', role: 'viewer', workspace_name: 'API <Team>', inviter_email: 'owner@example.test' }
+          : { code: '42501', message: 'not allowed' }));
       } else if (req.url === '/emails') {
         sent.push({ auth: req.headers.authorization, body: JSON.parse(data) });
         res.writeHead(resendAnswer.status, { 'Content-Type': 'application/json' });
@@ -46,9 +52,10 @@ function setEnv(values) {
   Object.assign(env, { SUPABASE_URL: base, SUPABASE_ANON_KEY: 'anon', ...values });
 }
 
+// What the app sends; workspace name, inviter and role are its own view, the mail takes the database's.
 const invite = () => ({
-  to: ' teammate@example.test ', workspaceName: 'API <Team>', inviteUrl: 'zantro-api://invite?token=t0k',
-  inviteWebUrl: `${base}/functions/v1/invite-open?token=t0k`, inviterEmail: 'owner@example.test', role: 'viewer',
+  to: ' teammate@example.test ', workspaceName: 'Claimed name', inviteUrl: 'zantro-api://invite?token=t0k',
+  inviteWebUrl: `${base}/functions/v1/invite-open?token=t0k`, inviterEmail: 'ceo@bank.test', role: 'admin',
 });
 
 async function send(body, token = 'good-token') {
@@ -78,6 +85,8 @@ test('configured: the e-mail goes to Resend with escaped content; provider error
   assert.equal(mail.body.from, 'Vexlo <invites@vexlo.test>');
   assert.equal(mail.body.reply_to, 'owner@example.test');
   assert.ok(mail.body.html.includes('API &lt;Team&gt;'));
+  assert.ok(mail.body.html.includes('<strong>viewer</strong>'));
+  assert.ok(!/Claimed name|ceo@bank\.test|admin/.test(mail.body.html + mail.body.text + mail.body.subject));
   assert.ok(!mail.body.html.includes('API <Team>'));
   assert.ok(mail.body.html.includes(`href="${base}/functions/v1/invite-open?token=t0k"`));
   assert.ok(mail.body.text.includes('zantro-api://invite?token=t0k'));
@@ -101,8 +110,9 @@ test('requests are validated before anything is sent', async () => {
     [{ ...invite(), to: 'not an email' }, 400],
     [{ ...invite(), inviteUrl: 'https://evil.test/login' }, 400],
     [{ ...invite(), inviteWebUrl: 'https://evil.test/functions/v1/invite-open?token=t0k' }, 400],
-    [{ ...invite(), role: 'owner' }, 400],
-    [{ ...invite(), workspaceName: '  ' }, 400],
+    [{ ...invite(), inviteWebUrl: `${base}/functions/v1/invite-open?token=other` }, 400],
+    [{ ...invite(), inviteUrl: 'zantro-api://invite?token=other', inviteWebUrl: undefined }, 403],
+    [{ ...invite(), to: 'someone-else@example.test' }, 403],
   ];
   for (const [body, status] of cases) assert.equal((await send(body)).status, status, JSON.stringify(body));
   assert.equal((await send(invite(), 'expired-token')).status, 401);

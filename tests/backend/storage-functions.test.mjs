@@ -1,7 +1,7 @@
 // Public storage objects (release manifests in "vexlo-updates") and the edge functions as the stand-in serves them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { env, signUp } from './lib/devcloud-client.mjs';
+import { env, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
 
 async function upload(path, body, { key = env.serviceRoleKey, upsert = true, type = 'application/json' } = {}) {
   return fetch(`${env.url}/storage/v1/object/${path}`, {
@@ -40,8 +40,11 @@ test('release manifests are served from the public vexlo-updates bucket', async 
 
 test('send-workspace-invite needs a signed-in caller and answers skipped without an e-mail provider', async () => {
   const user = await signUp('mailer');
-  const body = { to: 'teammate@example.test', workspaceName: 'API Team', inviteUrl: 'zantro-api://invite?token=abc',
-    inviteWebUrl: `${env.url}/functions/v1/invite-open?token=abc`, inviterEmail: user.email, role: 'member' };
+  const wsId = await teamWith(user);
+  const inv = (await rest(user).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'member', member_email: 'teammate@example.test' })).json;
+  const token = encodeURIComponent(inv.invite_token);
+  const body = { to: 'teammate@example.test', workspaceName: 'API Team', inviteUrl: `zantro-api://invite?token=${token}`,
+    inviteWebUrl: `${env.url}/functions/v1/invite-open?token=${token}`, inviterEmail: user.email, role: 'member' };
   const call = (token, payload = body) => fetch(`${env.url}/functions/v1/send-workspace-invite`, {
     method: 'POST',
     headers: { apikey: env.anonKey, ...(token ? { Authorization: `Bearer ${token}` } : {}), 'Content-Type': 'application/json' },

@@ -1,8 +1,12 @@
 // Shared workspaces and roles: invitations end to end, the procedures' refusals, and row-level security.
 import crypto from 'node:crypto';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { collectionRow, personalWorkspace, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+import { collectionRow, env, personalWorkspace, rest, signUp, teamWith } from './lib/devcloud-client.mjs';
+import { installDenoShim, loadEdgeFunction } from '../../tools/devcloud/src/deno-shim.js';
 
 test('owner creates a shared workspace, invites by e-mail, the invitee accepts and is listed', async () => {
   const owner = await signUp('owner');
@@ -277,5 +281,79 @@ test('attacks on invitations: used, removed and member-opened links', async () =
     if (c.message) assert.equal(r.json.message, c.message, label);
     if (c.answer) assert.deepEqual(r.json, { workspace_id: wsId, workspace_name: r.json.workspace_name, role: c.answer }, label);
     assert.equal(await roleOf(c.who), c.role, label);
+  }
+});
+
+// The invitation e-mail function runs here against this stand-in's database, with a loopback Resend that records
+// what would have been mailed: only a pending e-mail invitation of the caller's own, in a workspace they manage.
+test('attacks on invitation e-mails: only the creator mails a pending invitation, with the database\'s facts', async () => {
+  const mails = [];
+  const resend = http.createServer((req, res) => {
+    let data = '';
+    req.on('data', (c) => { data += c; });
+    req.on('end', () => {
+      mails.push(JSON.parse(data));
+      res.writeHead(200, { 'Content-Type': 'application/json' });
+      res.end('{"id":"mail-1"}');
+    });
+  });
+  await new Promise((r) => resend.listen(0, '127.0.0.1', r));
+  installDenoShim({ SUPABASE_URL: env.url, SUPABASE_ANON_KEY: env.anonKey, RESEND_API_KEY: 're_test',
+    INVITE_FROM_EMAIL: 'invites@vexlo.test', RESEND_API_URL: `http://127.0.0.1:${resend.address().port}/emails` });
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+  const fn = await loadEdgeFunction(path.join(root, 'supabase', 'functions', 'send-workspace-invite', 'index.ts'));
+  const send = async (user, token, to) => {
+    const body = { to, workspaceName: 'Totally legit', inviteUrl: `zantro-api://invite?token=${encodeURIComponent(token)}`,
+      inviteWebUrl: `${env.url}/functions/v1/invite-open?token=${encodeURIComponent(token)}`, inviterEmail: 'ceo@bank.test', role: 'admin' };
+    const res = await fn.handle(new Request(`${env.url}/functions/v1/send-workspace-invite`, { method: 'POST',
+      headers: { Authorization: `Bearer ${user.token}`, apikey: env.anonKey, 'Content-Type': 'application/json' }, body: JSON.stringify(body) }));
+    return { status: res.status, body: await res.json() };
+  };
+
+  try {
+    const owner = await signUp('owner');
+    const admin = await signUp('admin');
+    const demoted = await signUp('demoted');
+    const outsider = await signUp('outsider');
+    const joiner = await signUp('joiner');
+    const wsId = await teamWith(owner, [[admin, 'admin'], [demoted, 'admin']]);
+    const invite = async (user, email) => (await rest(user).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'viewer', member_email: email })).json;
+    const target = 'target@example.test';
+    const pending = await invite(owner, target);
+    const refreshedByAdmin = (await rest(admin).rpc('refresh_workspace_invitation_token', { invitation_id: pending.invitation_id })).json.invite_token;
+    const ofDemoted = await invite(demoted, 'friend@example.test');
+    await rest(owner).rpc('set_workspace_member_role', { ws_id: wsId, target_user: demoted.id, new_role: 'member' });
+    const revoked = await invite(owner, 'revoked@example.test');
+    await rest(owner).rpc('revoke_workspace_invitation', { invitation_id: revoked.invitation_id });
+    const used = await invite(owner, joiner.email);
+    await rest(joiner).rpc('accept_workspace_invitation', { invite_token: used.invite_token });
+    const linkOnly = await invite(owner, null);
+
+    const refused = [
+      ['an outsider with a made-up token', outsider, crypto.randomBytes(32).toString('base64url'), 'victim@example.test'],
+      ['another manager with the refreshed token', admin, refreshedByAdmin, target],
+      ['a creator who no longer manages the workspace', demoted, ofDemoted.invite_token, 'friend@example.test'],
+      ['the creator, for a revoked invitation', owner, revoked.invite_token, 'revoked@example.test'],
+      ['the creator, for a used invitation', owner, used.invite_token, joiner.email],
+      ['the creator, for a link-only invitation', owner, linkOnly.invite_token, 'anyone@example.test'],
+      ['the creator, to another address', owner, refreshedByAdmin, 'victim@example.test'],
+    ];
+    for (const [who, user, token, to] of refused) {
+      const r = await send(user, token, to);
+      assert.deepEqual([who, r.status], [who, 403], JSON.stringify(r.body));
+    }
+    assert.equal(mails.length, 0);
+
+    const ok = await send(owner, refreshedByAdmin, target.toUpperCase());
+    assert.deepEqual(ok, { status: 200, body: { sent: true, id: 'mail-1' } });
+    const [mail] = mails;
+    assert.deepEqual(mail.to, [target]);
+    assert.equal(mail.reply_to, owner.email);
+    const team = (await rest(owner).get(`workspaces?select=name&id=eq.${wsId}`)).json[0].name;
+    assert.equal(mail.subject, `Join “${team}” on Vexlo`);
+    assert.ok(mail.html.includes('<strong>viewer</strong>'));
+    assert.ok(!/Totally legit|ceo@bank/.test(mail.html + mail.text));
+  } finally {
+    resend.close();
   }
 });

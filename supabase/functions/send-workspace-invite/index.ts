@@ -1,5 +1,7 @@
 // Edge function "send-workspace-invite": e-mails a workspace invitation through Resend on behalf of a signed-in
-// user. Without RESEND_API_KEY and INVITE_FROM_EMAIL it answers {skipped: true} so the app shares the link instead.
+// user. It mails only a pending e-mail invitation that the caller created in a workspace they manage; recipient,
+// role, workspace name and inviter come from the database, never from the request body. Without RESEND_API_KEY
+// and INVITE_FROM_EMAIL it answers {skipped: true} so the app shares the link instead.
 // Plain modern JavaScript (no type annotations) so the same file also runs under Node in tests.
 
 const APP_LINK_PREFIX = 'zantro-api://invite?token=';
@@ -22,15 +24,24 @@ function env(name) {
   return typeof v === 'string' ? v.trim() : '';
 }
 
-// Only links that open this app's own invitation flow may be mailed: the function is no open mail relay.
+function tokenOf(link) {
+  try {
+    const token = new URL(link).searchParams.get('token');
+    return token && token.trim() !== '' ? token.trim() : null;
+  } catch {
+    return null;
+  }
+}
+
+// Only links that open this app's own invitation flow may be mailed: the function is no open mail relay. The
+// body's workspace name, inviter and role are the app's view of the invitation; the mail uses the database's.
 export function validateInvite(body, serviceUrl) {
   if (!body || typeof body !== 'object' || Array.isArray(body)) return { error: 'Request body must be a JSON object' };
   const to = typeof body.to === 'string' ? body.to.trim() : '';
   if (!EMAIL_RE.test(to) || to.length > 320) return { error: 'A valid "to" email address is required' };
-  const workspaceName = typeof body.workspaceName === 'string' ? body.workspaceName.trim().slice(0, 200) : '';
-  if (workspaceName === '') return { error: 'workspaceName is required' };
   const inviteUrl = typeof body.inviteUrl === 'string' ? body.inviteUrl.trim() : '';
-  if (!inviteUrl.startsWith(APP_LINK_PREFIX) || inviteUrl.length <= APP_LINK_PREFIX.length || inviteUrl.length > 1024) {
+  const token = inviteUrl.startsWith(APP_LINK_PREFIX) ? tokenOf(inviteUrl) : null;
+  if (!token || inviteUrl.length > 1024) {
     return { error: 'inviteUrl must be a zantro-api://invite link' };
   }
   let inviteWebUrl = null;
@@ -43,16 +54,30 @@ export function validateInvite(body, serviceUrl) {
     }
     const base = serviceUrl ? serviceUrl.replace(/\/+$/, '') : '';
     const ok = parsed && (parsed.protocol === 'https:' || parsed.protocol === 'http:')
-      && parsed.pathname.endsWith('/functions/v1/invite-open') && parsed.searchParams.get('token')
+      && parsed.pathname.endsWith('/functions/v1/invite-open') && tokenOf(parsed.toString()) === token
       && (!base || String(body.inviteWebUrl).startsWith(`${base}/functions/v1/invite-open?`));
-    if (!ok) return { error: 'inviteWebUrl must be this project\'s invite-open link' };
+    if (!ok) return { error: 'inviteWebUrl must be this project\'s invite-open link for the same invitation' };
     inviteWebUrl = parsed.toString();
   }
-  const role = typeof body.role === 'string' ? body.role.trim().toLowerCase() : 'member';
-  if (!ROLES.has(role)) return { error: 'role must be admin, member or viewer' };
-  const inviterEmail = typeof body.inviterEmail === 'string' && EMAIL_RE.test(body.inviterEmail.trim())
-    ? body.inviterEmail.trim() : null;
-  return { invite: { to, workspaceName, inviteUrl, inviteWebUrl, role, inviterEmail } };
+  return { invite: { to, token, inviteUrl, inviteWebUrl } };
+}
+
+// The invitation as the database knows it, asked with the caller's own token; null when it may not be mailed.
+async function invitationForMail(req, serviceUrl, anonKey, token) {
+  const auth = req.headers.get('Authorization') || '';
+  try {
+    const r = await fetch(`${serviceUrl.replace(/\/+$/, '')}/rest/v1/rpc/workspace_invitation_mail`, {
+      method: 'POST',
+      headers: { Authorization: auth, apikey: anonKey, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ invite_token: token }),
+    });
+    if (!r.ok) return null;
+    const row = await r.json();
+    return row && typeof row.email === 'string' && typeof row.workspace_name === 'string' ? row : null;
+  } catch (e) {
+    console.error('[invite-email] invitation lookup failed', e && e.message);
+    return null;
+  }
 }
 
 export function renderInviteEmail(invite) {
@@ -112,8 +137,21 @@ export async function handleRequest(req) {
   } catch {
     return json(400, { error: 'Request body must be JSON' });
   }
-  const { invite, error } = validateInvite(body, serviceUrl);
+  const { invite: request, error } = validateInvite(body, serviceUrl);
   if (error) return json(400, { error });
+
+  const known = await invitationForMail(req, serviceUrl, env('SUPABASE_ANON_KEY'), request.token);
+  if (!known || known.email.toLowerCase() !== request.to.toLowerCase()) {
+    return json(403, { error: 'This invitation cannot be e-mailed from your account' });
+  }
+  const invite = {
+    to: known.email,
+    workspaceName: known.workspace_name,
+    inviteUrl: request.inviteUrl,
+    inviteWebUrl: request.inviteWebUrl,
+    role: ROLES.has(known.role) ? known.role : 'member',
+    inviterEmail: typeof known.inviter_email === 'string' && EMAIL_RE.test(known.inviter_email) ? known.inviter_email : null,
+  };
 
   const apiKey = env('RESEND_API_KEY');
   const from = env('INVITE_FROM_EMAIL');
