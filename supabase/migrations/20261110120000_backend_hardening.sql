@@ -150,3 +150,41 @@ begin
   select u.email::text into inviter from auth.users u where u.id = uid;
   return jsonb_build_object('email', inv.email, 'role', inv.role, 'workspace_name', ws.name, 'inviter_email', inviter);
 end $$;
+
+-- Installations --------------------------------------------------------------------------------------------------
+-- Linking claims only an installation that nobody else holds, and a registration by anybody but the linked
+-- account (an anonymous call included) leaves a linked row as it is.
+create or replace function public.register_app_installation(
+  installation_id uuid, app_version text default null, platform text default null,
+  arch text default null, os_version text default null) returns void
+language plpgsql security definer set search_path = '' as $$
+begin
+  if installation_id is null then
+    raise exception 'installation_id is required';
+  end if;
+  insert into public.app_installations as a (installation_id, app_version, platform, arch, os_version)
+  values (installation_id, left(app_version, 64), left(platform, 32), left(arch, 64), left(os_version, 128))
+  on conflict on constraint app_installations_pkey do update
+    set app_version = excluded.app_version, platform = excluded.platform, arch = excluded.arch,
+        os_version = excluded.os_version, last_seen_at = now()
+    where a.user_id is null or a.user_id = auth.uid();
+end $$;
+
+create or replace function public.link_app_installation_to_user(
+  installation_id uuid, email_snapshot text default null, display_name_snapshot text default null) returns void
+language plpgsql security definer set search_path = '' as $$
+declare
+  uid uuid := public.require_user();
+begin
+  insert into public.app_installations as a
+    (installation_id, user_id, email_snapshot, display_name_snapshot, is_guest, linked_at)
+  values (installation_id, uid, left(email_snapshot, 320), left(display_name_snapshot, 200), false, now())
+  on conflict on constraint app_installations_pkey do update
+    set user_id = uid, email_snapshot = excluded.email_snapshot,
+        display_name_snapshot = excluded.display_name_snapshot, is_guest = false,
+        linked_at = now(), last_seen_at = now()
+    where a.user_id is null or a.user_id = uid;
+  if not found then
+    raise exception 'not allowed: this installation is linked to another account' using errcode = '42501';
+  end if;
+end $$;

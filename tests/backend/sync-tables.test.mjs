@@ -173,3 +173,32 @@ test('installation procedures register, link and return to guest', async () => {
   const bad = await rest(null).rpc('register_app_installation', { installation_id: 'not-a-uuid', app_version: null, platform: 'web', arch: null, os_version: null });
   assert.equal(bad.status, 400);
 });
+
+// Another account, or anybody without one, goes after an installation that is linked to its user.
+test('attacks on installations: a linked installation stays with its account', async () => {
+  const owner = await signUp('install-owner');
+  const thief = await signUp('install-thief');
+  const id = crypto.randomUUID();
+  const facts = (platform) => ({ installation_id: id, app_version: '9.9.9', platform, arch: 'x86_64', os_version: null });
+  await rest(owner).rpc('register_app_installation', facts('linux'));
+  await rest(owner).rpc('link_app_installation_to_user', { installation_id: id, email_snapshot: owner.email, display_name_snapshot: 'Owner' });
+  const row = async () => (await rest(owner).get(`app_installations?select=platform,email_snapshot,is_guest&installation_id=eq.${id}`)).json;
+
+  const attacks = [
+    ['another account links it', () => rest(thief).rpc('link_app_installation_to_user', { installation_id: id, email_snapshot: thief.email, display_name_snapshot: 'T' }), 403],
+    ['an anonymous register overwrites it', () => rest(null).rpc('register_app_installation', facts('evil-anon')), 204],
+    ['another account registers over it', () => rest(thief).rpc('register_app_installation', facts('evil-user')), 204],
+    ['another account marks it guest', () => rest(thief).rpc('mark_app_installation_guest', { installation_id: id }), 403],
+  ];
+  for (const [what, attack, status] of attacks) {
+    assert.equal((await attack()).status, status, what);
+    assert.deepEqual([what, await row()], [what, [{ platform: 'linux', email_snapshot: owner.email, is_guest: false }]]);
+  }
+  assert.deepEqual((await rest(thief).get(`app_installations?installation_id=eq.${id}`)).json, []);
+
+  // Its own account still registers it, and once back to guest the next account may claim it.
+  await rest(owner).rpc('register_app_installation', facts('macos'));
+  assert.equal((await row())[0].platform, 'macos');
+  await rest(owner).rpc('mark_app_installation_guest', { installation_id: id });
+  assert.equal((await rest(thief).rpc('link_app_installation_to_user', { installation_id: id, email_snapshot: thief.email, display_name_snapshot: 'T' })).status, 204);
+});
