@@ -188,3 +188,57 @@ begin
     raise exception 'not allowed: this installation is linked to another account' using errcode = '42501';
   end if;
 end $$;
+
+-- Policy helpers are no remote procedures ------------------------------------------------------------------------
+-- Row-level security calls its helpers with the caller's own rights, so authenticated must be able to execute
+-- them, but the API schema must not offer them: answered remotely they tell, for instance, whether a workspace id
+-- exists. The helpers move to the schema "authz", which the API does not expose and nobody may look into (the
+-- policies keep referring to the same functions); same-named wrappers stay in public for the procedures.
+create schema authz;
+revoke all on schema authz from public;
+
+alter function public.workspace_role(uuid) set schema authz;
+alter function public.is_workspace_member(uuid) set schema authz;
+alter function public.can_edit_workspace(uuid) set schema authz;
+alter function public.is_workspace_manager(uuid) set schema authz;
+alter function public.shares_workspace_with(uuid) set schema authz;
+alter function public.may_attach_environment(uuid) set schema authz;
+revoke execute on all functions in schema authz from public, anon;
+grant execute on all functions in schema authz to authenticated;
+
+create function public.workspace_role(ws uuid) returns text
+language sql stable set search_path = '' as $$ select authz.workspace_role(ws) $$;
+create function public.is_workspace_member(ws uuid) returns boolean
+language sql stable set search_path = '' as $$ select authz.is_workspace_member(ws) $$;
+create function public.can_edit_workspace(ws uuid) returns boolean
+language sql stable set search_path = '' as $$ select authz.can_edit_workspace(ws) $$;
+create function public.is_workspace_manager(ws uuid) returns boolean
+language sql stable set search_path = '' as $$ select authz.is_workspace_manager(ws) $$;
+create function public.shares_workspace_with(other uuid) returns boolean
+language sql stable set search_path = '' as $$ select authz.shares_workspace_with(other) $$;
+create function public.may_attach_environment(ws uuid) returns boolean
+language sql stable set search_path = '' as $$ select authz.may_attach_environment(ws) $$;
+
+-- Everything in public that is not a procedure of the app's interface (or of the invitation e-mail function):
+-- helpers, triggers' functions and the wrappers above.
+do $$
+declare
+  f regprocedure;
+begin
+  for f in
+    select p.oid::regprocedure from pg_catalog.pg_proc p
+     where p.pronamespace = 'public'::regnamespace
+       and p.proname not in (
+         'create_shared_workspace', 'delete_shared_workspace', 'list_workspace_members', 'set_workspace_member_role',
+         'remove_workspace_member', 'create_workspace_invitation', 'list_workspace_invitations',
+         'revoke_workspace_invitation', 'refresh_workspace_invitation_token', 'accept_workspace_invitation',
+         'workspace_invitation_mail', 'list_workspace_secrets', 'reveal_workspace_secret', 'upsert_workspace_secret',
+         'delete_workspace_secret', 'grant_workspace_secret_access', 'revoke_workspace_secret_access',
+         'list_workspace_secret_access', 'register_app_installation', 'link_app_installation_to_user',
+         'mark_app_installation_guest')
+  loop
+    execute format('revoke execute on function %s from public, anon, authenticated', f);
+  end loop;
+end $$;
+
+notify pgrst, 'reload schema';

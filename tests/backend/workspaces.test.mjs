@@ -357,3 +357,31 @@ test('attacks on invitation e-mails: only the creator mails a pending invitation
     resend.close();
   }
 });
+
+// What an account (or the public key) can call remotely is the app's interface and nothing more.
+test('policy helpers are not remote procedures', async () => {
+  const user = await signUp('prober');
+  const ws = await personalWorkspace(user);
+  const helpers = [
+    ['may_attach_environment', { ws: crypto.randomUUID() }],
+    ['is_workspace_member', { ws: ws.id }],
+    ['workspace_role', { ws: ws.id }],
+    ['can_edit_workspace', { ws: ws.id }],
+    ['is_workspace_manager', { ws: ws.id }],
+    ['shares_workspace_with', { other: user.id }],
+    ['can_read_workspace_secret', { target: crypto.randomUUID() }],
+    ['invitation_token_hash', { token: 'x' }],
+    ['new_invitation_token', {}],
+    ['display_name_for', { meta: {}, mail: 'a@b.c' }],
+    ['require_user', {}],
+  ];
+  for (const [fn, args] of helpers) {
+    for (const [who, caller] of [['account', user], ['public key', null]]) {
+      const r = await rest(caller).rpc(fn, args);
+      assert.ok([401, 403, 404].includes(r.status) && r.json.code !== undefined, `${fn} as ${who}: ${r.status} ${r.text}`);
+    }
+  }
+  // Row-level security still works through the helpers it needs.
+  assert.equal((await rest(user).post('collections', collectionRow(ws.id))).status, 201);
+  assert.equal((await rest(user).get(`collections?workspace_id=eq.${ws.id}`)).json.length, 1);
+});
