@@ -120,7 +120,8 @@ export async function serve(options) {
     anonKey: cfg.anonKey,
     serviceRoleKey: cfg.serviceRoleKey,
     jwtSecret: cfg.jwtSecret,
-    pg: { ...conn, options: undefined, connectionString: `postgresql://${conn.user}@${conn.host}:${conn.port}/${conn.database}` },
+    pg: { ...conn, options: undefined,
+      connectionString: `postgresql://${conn.user}@/${conn.database}?host=${encodeURIComponent(conn.host)}&port=${conn.port}` },
     pid: process.pid,
     startedAt: new Date().toISOString(),
   };
@@ -128,7 +129,7 @@ export async function serve(options) {
   const tmp = path.join(stateDir, 'env.json.tmp');
   fs.writeFileSync(tmp, `${JSON.stringify(env, null, 2)}\n`, { mode: 0o600 });
   fs.renameSync(tmp, path.join(stateDir, 'env.json'));
-  log(`listening on ${cfg.url} (postgres on ${conn.host}:${conn.port})`);
+  log(`listening on ${cfg.url} (postgres on the socket in ${conn.host})`);
 
   const shutdown = async (signal) => {
     log(`${signal}: shutting down`);

@@ -1,9 +1,9 @@
-// Runs a throwaway PostgreSQL 15 cluster in a temporary directory as an unprivileged user, on loopback only.
+// Runs a throwaway PostgreSQL 15 cluster in a temporary directory as an unprivileged user. It listens on a Unix
+// socket in that owner-only directory and on no TCP address, so nobody else on the machine can reach it.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import net from 'node:net';
 
 // PostgreSQL 15 as on Debian 12; another installed major version is used when 15 is absent.
 function findServerBin() {
@@ -17,18 +17,6 @@ function findServerBin() {
 }
 
 export const PG_BIN = findServerBin();
-
-export function freePort() {
-  return new Promise((resolve, reject) => {
-    const srv = net.createServer();
-    srv.unref();
-    srv.on('error', reject);
-    srv.listen(0, '127.0.0.1', () => {
-      const { port } = srv.address();
-      srv.close(() => resolve(port));
-    });
-  });
-}
 
 // initdb refuses to run as root: a root caller runs the server binaries as "postgres".
 function asServerUser(args) {
@@ -50,13 +38,14 @@ export async function startCluster({ port } = {}) {
   fs.chmodSync(dir, 0o700);
   if (process.getuid && process.getuid() === 0) spawnSync('chown', ['postgres:postgres', dir]);
   const dataDir = path.join(dir, 'data');
-  const pgPort = port || (await freePort());
-  run([path.join(PG_BIN, 'initdb'), '-D', dataDir, '-A', 'trust', '-U', 'postgres', '-E', 'UTF8',
-    '--locale=C.UTF-8', '--no-sync'], 'initdb');
+  // Only names the socket file; nothing listens on TCP.
+  const pgPort = port || 5432;
+  run([path.join(PG_BIN, 'initdb'), '-D', dataDir, '--auth-local=trust', '--auth-host=reject', '-U', 'postgres',
+    '-E', 'UTF8', '--locale=C.UTF-8', '--no-sync'], 'initdb');
   run([path.join(PG_BIN, 'pg_ctl'), '-D', dataDir, '-l', path.join(dir, 'postgres.log'), '-w', '-t', '60', '-o',
-    `-p ${pgPort} -c listen_addresses=127.0.0.1 -c unix_socket_directories=${dir} -c fsync=off ` +
-    '-c synchronous_commit=off -c full_page_writes=off -c max_connections=100', 'start'], 'pg_ctl start');
-  return { dir, dataDir, host: '127.0.0.1', port: pgPort, user: 'postgres', database: 'postgres' };
+    `-p ${pgPort} -c listen_addresses= -c unix_socket_directories=${dir} -c unix_socket_permissions=0700 ` +
+    '-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100', 'start'], 'pg_ctl start');
+  return { dir, dataDir, host: dir, port: pgPort, user: 'postgres', database: 'postgres' };
 }
 
 export function stopCluster(cluster) {
