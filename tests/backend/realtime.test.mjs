@@ -2,6 +2,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
+import pg from '../../tools/devcloud/node_modules/pg/lib/index.js';
 import { RealtimeClient, collectionRow, env, rest, signToken, signUp, teamWith } from './lib/devcloud-client.mjs';
 
 const clients = [];
@@ -166,4 +167,62 @@ test('team channel: renames, invitations for managers only, and the workspace de
   assert.deepEqual(deleted.payload.data.old_record, { id: wsId });
   assert.equal(memberFeed.frames.filter(isChange(m.topic, (p) => p.data.table === 'workspace_invitations' && p.data.type === 'INSERT')).length, 0,
     'members do not see invitations');
+});
+
+// Writers that commit in another order than they took their change ids, and many writers at once: every
+// committed change reaches the subscriber exactly once, in commit order.
+test('every committed change arrives once, in commit order, also with concurrent writers', async () => {
+  const owner = await signUp('rt-order');
+  const wsId = await teamWith(owner);
+  const rt = client();
+  const { topic } = await subscribeWorkspace(rt, owner, wsId);
+  const connect = async () => {
+    const db = new pg.Client({ connectionString: env.pg.connectionString });
+    await db.connect();
+    return db;
+  };
+  const insert = (db, name) => db.query(
+    'insert into public.collections (id, workspace_id, name) values ($1, $2, $3)', [crypto.randomUUID(), wsId, name]);
+  const arrived = () => rt.frames.filter(isChange(topic, (p) => p.data.type === 'INSERT')).map((f) => f.payload.data.record.name);
+
+  const [first, second] = [await connect(), await connect()];
+  try {
+    await first.query('begin');
+    await insert(first, 'took its id first');
+    await second.query('begin');
+    await insert(second, 'committed first');
+    await second.query('commit');
+    await rt.waitFor(() => arrived().length === 1, 2000);
+    await first.query('commit');
+    await rt.waitFor(() => arrived().length === 2, 2000);
+    assert.deepEqual(arrived(), ['committed first', 'took its id first']);
+  } finally {
+    await Promise.all([first.end(), second.end()]);
+  }
+
+  const writers = await Promise.all([1, 2, 3, 4, 5].map(() => connect()));
+  const names = [];
+  try {
+    await Promise.all(writers.map(async (db, w) => {
+      for (let i = 0; i < 20; i += 1) {
+        const name = `w${w}-${i}`;
+        names.push(name);
+        await db.query('begin');
+        await insert(db, name);
+        await db.query('select pg_sleep(random() * 0.005)');
+        await db.query('commit');
+      }
+    }));
+  } finally {
+    await Promise.all(writers.map((db) => db.end()));
+  }
+  await rt.waitFor(() => arrived().length >= 2 + names.length, 5000).catch(() => {});
+  await new Promise((r) => setTimeout(r, 300));
+  const burst = arrived().slice(2);
+  assert.equal(burst.length, names.length, 'no change lost or repeated');
+  assert.deepEqual([...burst].sort(), [...names].sort());
+  for (let w = 0; w < 5; w += 1) {
+    const own = burst.filter((n) => n.startsWith(`w${w}-`));
+    assert.deepEqual(own, own.map((_, i) => `w${w}-${i}`), 'one writer\'s commits arrive in their order');
+  }
 });

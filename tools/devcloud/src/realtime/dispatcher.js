@@ -1,5 +1,7 @@
 // Turns logged row changes into postgres_changes events: LISTENs for change ids, reads the row images, and
 // delivers each change to the channels whose bindings match and whose token may read the row under RLS.
+// Notifications arrive in commit order, so the ids are delivered in the order they are announced, each once;
+// ids are taken before commit and a slower transaction may commit a smaller id later, so no id order is assumed.
 import { withRole } from '../database.js';
 import { filterMatches } from './filters.js';
 import { ident } from '../rest/sql.js';
@@ -17,14 +19,14 @@ export class ChangeDispatcher {
     this.connectionConfig = connectionConfig;
     this.log = log;
     this.channels = new Set();
-    this.lastId = 0;
+    this.pending = [];
     this.chain = Promise.resolve();
     this.listener = null;
   }
 
   async start(pg, reloadSchema) {
-    const r = await this.pool.query('select coalesce(max(id), 0) as id from devcloud.changes');
-    this.lastId = Number(r.rows[0].id);
+    // Changes logged before anyone could subscribe (the migrations') are nobody's.
+    await this.pool.query('delete from devcloud.changes');
     this.pg = pg;
     this.reloadSchema = reloadSchema;
     await this.listen();
@@ -35,14 +37,18 @@ export class ChangeDispatcher {
     const listener = new this.pg.Client(this.connectionConfig);
     listener.on('notification', (n) => {
       if (n.channel === 'pgrst') this.reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
-      else this.schedule();
+      else {
+        this.pending.push(n.payload);
+        this.schedule();
+      }
     });
     listener.on('error', (e) => {
       this.log(`realtime listener error: ${e.message}`);
       if (this.stopped || this.listener !== listener) return;
       this.listener = null;
       listener.end().catch(() => {});
-      setTimeout(() => this.listen().then(() => this.schedule()).catch((err) => this.log(`realtime relisten failed: ${err.message}`)), 1000);
+      setTimeout(() => this.listen().then(() => this.schedule(() => this.catchUp()))
+        .catch((err) => this.log(`realtime relisten failed: ${err.message}`)), 1000);
     });
     await listener.connect();
     await listener.query('listen devcloud_changes');
@@ -60,21 +66,33 @@ export class ChangeDispatcher {
 
   unregister(channel) { this.channels.delete(channel); }
 
-  schedule() {
-    this.chain = this.chain.then(() => this.drain()).catch((e) => this.log(`realtime dispatch failed: ${e.stack || e.message}`));
+  schedule(job = () => this.drain()) {
+    this.chain = this.chain.then(job).catch((e) => this.log(`realtime dispatch failed: ${e.stack || e.message}`));
   }
 
+  // Delivers the announced changes in announcement (commit) order, then removes exactly those from the log.
   async drain() {
-    const r = await this.pool.query(
-      `select id, schema_name, table_name, type, record, old_record,
-              to_char(commit_timestamp at time zone 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"') as commit_timestamp
-         from devcloud.changes where id > $1 order by id limit 500`, [this.lastId]);
-    for (const change of r.rows) {
-      this.lastId = Number(change.id);
-      await this.deliver(change);
+    while (this.pending.length) {
+      const ids = this.pending.splice(0, 500);
+      const r = await this.pool.query(
+        `select id, schema_name, table_name, type, record, old_record,
+                to_char(commit_timestamp at time zone 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"') as commit_timestamp
+           from devcloud.changes where id = any($1::bigint[])`, [ids]);
+      const byId = new Map(r.rows.map((row) => [String(row.id), row]));
+      for (const id of new Set(ids)) {
+        const change = byId.get(id);
+        if (change) await this.deliver(change);
+      }
+      await this.pool.query('delete from devcloud.changes where id = any($1::bigint[])', [ids]);
     }
-    if (r.rows.length) await this.pool.query('delete from devcloud.changes where id <= $1', [this.lastId]);
-    if (r.rows.length === 500) await this.drain();
+  }
+
+  // After the listener was down, the log still holds what was committed meanwhile; it follows what was announced.
+  async catchUp() {
+    await this.drain();
+    const r = await this.pool.query('select id from devcloud.changes order by id');
+    this.pending.push(...r.rows.map((row) => String(row.id)));
+    await this.drain();
   }
 
   async deliver(change) {
