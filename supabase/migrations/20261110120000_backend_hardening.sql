@@ -242,3 +242,10 @@ begin
 end $$;
 
 notify pgrst, 'reload schema';
+
+-- Invitation token hashes stay on the server ---------------------------------------------------------------------
+-- Managers see their workspace's invitations through the change feed; the feed (like the tables) only carries the
+-- columns a role may select, and the token's hash is not one of them.
+revoke select on public.workspace_invitations from anon, authenticated;
+grant select (id, workspace_id, email, role, invited_by, created_at, expires_at, accepted_at, accepted_by, revoked_at)
+  on public.workspace_invitations to authenticated;

@@ -160,7 +160,11 @@ test('team channel: renames, invitations for managers only, and the workspace de
   await rest(owner).rpc('create_workspace_invitation', { ws_id: wsId, member_role: 'viewer', member_email: null });
   const invited = await ownerFeed.waitFor(isChange(o.topic, (p) => p.data.table === 'workspace_invitations'));
   assert.equal(invited.payload.data.type, 'INSERT');
-  assert.ok(!('token' in invited.payload.data.record));
+  assert.equal(invited.payload.data.record.role, 'viewer');
+  assert.ok(!('token_hash' in invited.payload.data.record), 'the token hash never reaches subscribers');
+  assert.ok(!invited.payload.data.columns.some((c) => c.name === 'token_hash'));
+  const direct = await rest(owner).get(`workspace_invitations?select=token_hash&workspace_id=eq.${wsId}`);
+  assert.equal(direct.status, 403, 'nor can a manager read it from the table');
 
   await rest(owner).rpc('delete_shared_workspace', { ws_id: wsId });
   const deleted = await memberFeed.waitFor(isChange(m.topic, (p) => p.data.table === 'workspaces' && p.data.type === 'DELETE'));

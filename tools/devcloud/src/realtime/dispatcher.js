@@ -20,6 +20,7 @@ export class ChangeDispatcher {
     this.log = log;
     this.channels = new Set();
     this.pending = [];
+    this.readable = new Map();
     this.chain = Promise.resolve();
     this.listener = null;
   }
@@ -36,7 +37,10 @@ export class ChangeDispatcher {
   async listen() {
     const listener = new this.pg.Client(this.connectionConfig);
     listener.on('notification', (n) => {
-      if (n.channel === 'pgrst') this.reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
+      if (n.channel === 'pgrst') {
+        this.readable.clear();
+        this.reloadSchema().catch((e) => this.log(`schema reload failed: ${e.message}`));
+      }
       else {
         this.pending.push(n.payload);
         this.schedule();
@@ -114,19 +118,36 @@ export class ChangeDispatcher {
           && (b.event === '*' || b.event === change.type) && filterMatches(b.filter, filterRow))
         .map((b) => b.id);
       if (!ids.length) continue;
+      // Like the hosted service: only columns the role may select are sent, and nothing without the key.
+      const readable = await this.readableColumns(channel.role, table);
+      if (!pk.every((c) => readable.has(c))) continue;
       if (change.type !== 'DELETE' && table.rls && !(await this.visible(channel, table, pk, change.record))) continue;
       const data = {
         schema: 'public',
         table: change.table_name,
         commit_timestamp: change.commit_timestamp,
         type: change.type,
-        columns: table.columnList.map((c) => ({ name: c.name, type: c.typname })),
+        columns: table.columnList.filter((c) => readable.has(c.name)).map((c) => ({ name: c.name, type: c.typname })),
         errors: null,
       };
-      if (change.type !== 'DELETE') data.record = change.record;
-      if (change.type !== 'INSERT') data.old_record = change.type === 'DELETE' && table.rls ? pick(oldImage, pk) : oldImage;
+      if (change.type !== 'DELETE') data.record = pick(change.record, readable);
+      if (change.type !== 'INSERT') {
+        data.old_record = pick(change.type === 'DELETE' && table.rls ? pick(oldImage, pk) : oldImage, readable);
+      }
       channel.push('postgres_changes', { ids: [...new Set(ids)], data });
     }
+  }
+
+  async readableColumns(role, table) {
+    const key = `${role}:${table.name}`;
+    if (!this.readable.has(key)) {
+      const r = await this.pool.query(
+        `select a.attname from pg_catalog.pg_attribute a
+          where a.attrelid = $1::oid and a.attnum > 0 and not a.attisdropped
+            and has_column_privilege($2, a.attrelid, a.attnum, 'SELECT')`, [table.oid, role]);
+      this.readable.set(key, new Set(r.rows.map((row) => row.attname)));
+    }
+    return this.readable.get(key);
   }
 
   // Re-selects the row as the subscriber (its role and claims) so only rows its token may read are sent.
