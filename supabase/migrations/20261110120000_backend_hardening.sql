@@ -249,3 +249,9 @@ notify pgrst, 'reload schema';
 revoke select on public.workspace_invitations from anon, authenticated;
 grant select (id, workspace_id, email, role, invited_by, created_at, expires_at, accepted_at, accepted_by, revoked_at)
   on public.workspace_invitations to authenticated;
+
+-- Deletions on the change feed -----------------------------------------------------------------------------------
+-- The hosted change feed does not apply read policies to deletions; it sends the deleted row's key to every
+-- matching subscriber whose role may select the key. The public key's role reads none of these tables anyway,
+-- so it loses the privilege and gets no team's removals.
+revoke select on public.workspace_members, public.workspace_secrets, public.workspace_secret_access from anon;

@@ -230,3 +230,36 @@ test('every committed change arrives once, in commit order, also with concurrent
     assert.deepEqual(own, own.map((_, i) => `w${w}-${i}`), 'one writer\'s commits arrive in their order');
   }
 });
+
+// Listeners without a right to the rows try to learn about removals: who left which team, which secrets and
+// grants went away. A deletion reaches a subscriber only when its token could have read the deleted row.
+test('attacks on the change feed: deletions reach only those who could read the row', async () => {
+  const owner = await signUp('rtdel-owner');
+  const member = await signUp('rtdel-member');
+  const leaver = await signUp('rtdel-leaver');
+  const stranger = await signUp('rtdel-stranger');
+  const wsId = await teamWith(owner, [[member, 'member'], [leaver, 'member']]);
+  const secretId = (await rest(owner).rpc('upsert_workspace_secret', { ws_id: wsId, secret_name: 'API_KEY', plain_value: 's3cret', secret_id: null })).json;
+  await rest(owner).rpc('grant_workspace_secret_access', { target_secret_id: secretId, target_user_id: member.id });
+
+  const tables = ['workspace_members', 'workspace_secrets', 'workspace_secret_access'];
+  const bindings = tables.map((table) => ({ event: 'DELETE', schema: 'public', table }));
+  const listeners = [['stranger', stranger.token], ['public key only', undefined], ['member', member.token]];
+  const feeds = {};
+  for (const [who, token] of listeners) {
+    const rt = client();
+    const { topic } = await rt.join(`snoop-${who}`, bindings, token);
+    await rt.waitFor((f) => f.topic === topic && f.event === 'system' && f.payload.status === 'ok');
+    feeds[who] = { rt, topic };
+  }
+
+  await rest(owner).rpc('remove_workspace_member', { ws_id: wsId, target_user: leaver.id });
+  await rest(owner).rpc('revoke_workspace_secret_access', { target_secret_id: secretId, target_user_id: member.id });
+  await rest(owner).rpc('delete_workspace_secret', { target_id: secretId });
+  const deletions = (who) => feeds[who].rt.frames.filter(isChange(feeds[who].topic)).map((f) => f.payload.data.table).sort();
+  await feeds.member.rt.waitFor(() => deletions('member').length >= 3, 2000).catch(() => {});
+  await new Promise((r) => setTimeout(r, 300));
+
+  const expected = [['stranger', []], ['public key only', []], ['member', [...tables].sort()]];
+  for (const [who, tablesSeen] of expected) assert.deepEqual([who, deletions(who)], [who, tablesSeen]);
+});

@@ -122,6 +122,7 @@ export class ChangeDispatcher {
       const readable = await this.readableColumns(channel.role, table);
       if (!pk.every((c) => readable.has(c))) continue;
       if (change.type !== 'DELETE' && table.rls && !(await this.visible(channel, table, pk, change.record))) continue;
+      if (change.type === 'DELETE' && table.rls && fullOld && !(await this.couldRead(channel, table, change.old_record))) continue;
       const data = {
         schema: 'public',
         table: change.table_name,
@@ -135,6 +136,43 @@ export class ChangeDispatcher {
         data.old_record = pick(change.type === 'DELETE' && table.rls ? pick(oldImage, pk) : oldImage, readable);
       }
       channel.push('postgres_changes', { ids: [...new Set(ids)], data });
+    }
+  }
+
+  // A deleted row can no longer be re-selected. When the table keeps whole old rows, the subscriber gets the
+  // deletion only if the table's read policies, applied to the old row with the subscriber's claims, admit it
+  // (membership of its workspace, or a grant's own user); with key-only old rows there is nothing to decide from
+  // and, as on the hosted service, the key is sent.
+  async couldRead(channel, table, oldRow) {
+    if (!channel.claims) return false;
+    if (channel.role === 'service_role') return true;
+    const db = await this.pool.connect();
+    try {
+      await db.query('begin read only');
+      const policies = await db.query(
+        `select pg_get_expr(p.polqual, p.polrelid) as qual, p.polpermissive as permissive
+           from pg_catalog.pg_policy p
+          where p.polrelid = $1::oid and p.polcmd in ('r', '*') and p.polqual is not null
+            and (0::oid = any(p.polroles) or (select r.oid from pg_catalog.pg_roles r where r.rolname = $2) = any(p.polroles))`,
+        [table.oid, channel.role]);
+      const permissive = policies.rows.filter((p) => p.permissive).map((p) => `(${p.qual})`);
+      if (!permissive.length) return false;
+      const restrictive = policies.rows.filter((p) => !p.permissive).map((p) => ` and (${p.qual})`);
+      await db.query(
+        `select set_config('request.jwt.claims', $1, true), set_config('request.jwt.claim.sub', $2, true),
+                set_config('request.jwt.claim.role', $3, true)`,
+        [JSON.stringify(channel.claims), channel.claims.sub ?? '', channel.role]);
+      const name = ident(table.name);
+      const r = await db.query(
+        `select exists (select 1 from jsonb_populate_record(null::public.${name}, $1::jsonb) as ${name}
+                         where (${permissive.join(' or ')})${restrictive.join('')}) as ok`, [JSON.stringify(oldRow)]);
+      return r.rows[0].ok;
+    } catch (e) {
+      this.log(`realtime deletion check failed: ${e.message}`);
+      return false;
+    } finally {
+      await db.query('rollback').catch(() => {});
+      db.release();
     }
   }
 
