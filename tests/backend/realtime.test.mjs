@@ -263,3 +263,32 @@ test('attacks on the change feed: deletions reach only those who could read the 
   const expected = [['stranger', []], ['public key only', []], ['member', [...tables].sort()]];
   for (const [who, tablesSeen] of expected) assert.deepEqual([who, deletions(who)], [who, tablesSeen]);
 });
+
+// Client code written for the hosted feed: a frame of a protocol version the service does not speak gets an
+// answer, and commit_timestamp is when the transaction committed.
+test('protocol errors are answered; commit_timestamp is the commit time', async () => {
+  const owner = await signUp('rt-fidelity');
+  const wsId = await teamWith(owner);
+  const rt = client();
+  await rt.opened;
+  rt.ws.send(JSON.stringify(['1', '1', 'realtime:v2', 'phx_join', { config: {} }]));
+  const v2 = await rt.waitFor((f) => Array.isArray(f) && f[1] === '1');
+  assert.deepEqual(v2.slice(0, 4), ['1', '1', 'realtime:v2', 'phx_reply']);
+  assert.equal(v2[4].status, 'error');
+
+  const { topic } = await subscribeWorkspace(rt, owner, wsId);
+  const db = new pg.Client({ connectionString: env.pg.connectionString });
+  await db.connect();
+  try {
+    await db.query('begin');
+    const started = Number((await db.query('select extract(epoch from now()) * 1000 as t')).rows[0].t);
+    await db.query('insert into public.collections (id, workspace_id, name) values ($1, $2, $3)', [crypto.randomUUID(), wsId, 'slow']);
+    await db.query('select pg_sleep(0.4)');
+    await db.query('commit');
+    const change = await rt.waitFor(isChange(topic, (p) => p.data.record?.name === 'slow'), 2000);
+    const lag = Date.parse(change.payload.data.commit_timestamp) - started;
+    assert.ok(lag >= 350, `committed ${lag} ms after the transaction began`);
+  } finally {
+    await db.end();
+  }
+});

@@ -44,7 +44,8 @@ export async function startCluster({ port } = {}) {
     '-E', 'UTF8', '--locale=C.UTF-8', '--no-sync'], 'initdb');
   run([path.join(PG_BIN, 'pg_ctl'), '-D', dataDir, '-l', path.join(dir, 'postgres.log'), '-w', '-t', '60', '-o',
     `-p ${pgPort} -c listen_addresses= -c unix_socket_directories=${dir} -c unix_socket_permissions=0700 ` +
-    '-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100', 'start'], 'pg_ctl start');
+    '-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=100 ' +
+    '-c track_commit_timestamp=on', 'start'], 'pg_ctl start');
   return { dir, dataDir, host: dir, port: pgPort, user: 'postgres', database: 'postgres' };
 }
 

@@ -53,7 +53,9 @@ export function createServer(ctx) {
       sendJson(res, 401, { message: 'No API key found in request', hint: 'No `apikey` request header or url param was found.' });
       return false;
     }
-    if (!keyRole(key)) {
+    // The gateway knows the project's keys, not every token signed with its secret: a user's access token is
+    // no API key.
+    if (key !== cfg.anonKey && key !== cfg.serviceRoleKey) {
       sendJson(res, 401, { message: 'Invalid API key', hint: KEY_HINT });
       return false;
     }

@@ -80,7 +80,8 @@ export class ChangeDispatcher {
       const ids = this.pending.splice(0, 500);
       const r = await this.pool.query(
         `select id, schema_name, table_name, type, record, old_record,
-                to_char(commit_timestamp at time zone 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"') as commit_timestamp
+                to_char(coalesce(pg_xact_commit_timestamp(xmin), commit_timestamp) at time zone 'UTC',
+                        'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"') as commit_timestamp
            from devcloud.changes where id = any($1::bigint[])`, [ids]);
       const byId = new Map(r.rows.map((row) => [String(row.id), row]));
       for (const id of new Set(ids)) {

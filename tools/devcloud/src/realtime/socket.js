@@ -29,6 +29,7 @@ export function createRealtime({ cfg, dispatcher, publishedTables, log }) {
     let claims;
     try {
       if (!key) throw Object.assign(new Error('API key is missing'), { kind: 'missing' });
+      if (key !== cfg.anonKey && key !== cfg.serviceRoleKey) throw new Error('Invalid API key');
       claims = validateRealtimeToken(key, cfg.jwtSecret);
     } catch (e) {
       const text = e.kind === 'missing' ? 'API key is missing' : (e.kind === 'expired' ? 'Token has expired' : e.message);
@@ -72,7 +73,20 @@ export function createRealtime({ cfg, dispatcher, publishedTables, log }) {
       } catch {
         return;
       }
-      if (!msg || typeof msg !== 'object' || typeof msg.topic !== 'string' || typeof msg.event !== 'string') return;
+      if (Array.isArray(msg)) {
+        // A frame of serializer 2.0.0 ([join_ref, ref, topic, event, payload]): answer in its own form rather than
+        // leave the client waiting for a reply that never comes.
+        const [joinRef = null, ref = null, topic = 'phoenix'] = msg;
+        if (this.ws.readyState === 1) {
+          this.ws.send(JSON.stringify([joinRef, ref, typeof topic === 'string' ? topic : 'phoenix', 'phx_reply',
+            { status: 'error', response: { reason: 'unsupported protocol version: connect with vsn=1.0.0' } }]));
+        }
+        return;
+      }
+      if (!msg || typeof msg !== 'object' || typeof msg.topic !== 'string' || typeof msg.event !== 'string') {
+        this.reply('phoenix', msg && typeof msg.ref === 'string' ? msg.ref : null, 'error', { reason: 'malformed message' });
+        return;
+      }
       const { topic, event, ref = null } = msg;
       const payload = msg.payload && typeof msg.payload === 'object' ? msg.payload : {};
       if (topic === 'phoenix') {

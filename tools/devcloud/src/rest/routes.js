@@ -43,7 +43,9 @@ export async function handleRest(req, res, url, subpath, ctx) {
       if (!['GET', 'HEAD', 'POST'].includes(method)) throw new RestError(405, 'PGRST101', 'Only GET or POST are allowed for RPC');
       if (!cache.functions.has(parts[1])) await cache.reload();
       const prepared = prepareCall(cache, parts[1], method, url, rawBody);
-      result = await withRole(pool, { ...txOptions, readOnly: method !== 'POST' }, (db) => runCall(db, prepared, url, req.headers, method));
+      // Procedures declared STABLE or IMMUTABLE run read-only, whatever the method.
+      const readOnly = method !== 'POST' || !prepared.fn.volatile;
+      result = await withRole(pool, { ...txOptions, readOnly }, (db) => runCall(db, prepared, url, req.headers, method));
     } else if (parts.length === 1) {
       const table = await tableOrReload(cache, parts[0]);
       result = await withRole(pool, { ...txOptions, readOnly: method === 'GET' || head }, (db) => {

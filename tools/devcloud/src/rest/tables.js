@@ -109,8 +109,10 @@ export async function insertRows(db, cache, table, url, headers, rawBody) {
   const insert = `insert into ${qualified(table)} as _t0 (${colList})
       select ${colList} from json_populate_recordset(null::${qualified(table)}, ${input}::json) ${conflict}`;
   if (!representation) {
-    const r = await db.query(insert, params.values);
-    return { status: 201, headers: { 'Content-Range': `*/${prefer.count === 'exact' ? r.rowCount : '*'}` }, body: undefined };
+    // An upsert whose rows were all merged answers 200, also without a body.
+    const r = await db.query(`${insert} returning (_t0.xmax = 0) as inserted`, params.values);
+    const merged = resolution === 'merge-duplicates' && r.rowCount > 0 && r.rows.every((row) => !row.inserted);
+    return { status: merged ? 200 : 201, headers: { 'Content-Range': `*/${prefer.count === 'exact' ? r.rowCount : '*'}` }, body: undefined };
   }
   const proj = returningProjection(cache, table, url, params);
   const sql = `with _ins as (${insert} returning _t0.*, (_t0.xmax = 0) as "__devcloud_inserted")
