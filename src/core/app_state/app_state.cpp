@@ -50,7 +50,11 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       storage_(storage),
       options_(options),
       frame_(storage, options.systemPrefersLight),
-      repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()) {
+      repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()),
+      tree_(data_, [this] { return repository_.get(); }, toasts_),
+      tabs_(data_, [this] { return repository_.get(); }, toasts_, storage) {
+  tree_.setTabs(&tabs_);
+  tabs_.setTree(&tree_);
   toasts_.setReducedMotion(options.reducedMotion);
   // The counts, names and hints of this state follow the tree and the role.
   connect(&data_, &WorkspaceData::treeChanged, this, &AppState::dataChanged);
@@ -124,6 +128,11 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
     Q_EMIT hydrateFinished();
     return;
   }
+  // The tab session is checked against the requests of every workspace, not only the shown ones.
+  const std::optional<QString> storedSession = storage_.getItem(QString::fromLatin1(tabs::kSessionKey));
+  std::optional<tabs::RestoredSession> session = tabs::restoreSession(
+      storedSession ? std::optional<std::string>(storedSession->toStdString()) : std::nullopt,
+      loaded->snapshot.requests);
   data_.workspaces = std::move(loaded->snapshot.workspaces);
   data_.collections = std::move(loaded->content.collections);
   data_.folders = std::move(loaded->content.folders);
@@ -138,6 +147,11 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   malloc_trim(0);
 #endif
   frame_.reloadSidebarOpen();
+  tree_.restoreView(session ? session->activeCollectionId : std::nullopt,
+                    session ? std::optional(session->expandedCollectionIds) : std::nullopt);
+  if (session) tabs_.adoptSession(std::move(session->set));
+  // Saving starts only after a successful load: a failed one must not overwrite the stored session.
+  tabs_.startSessionSaving();
   frame_.finishHydration(QString());
   Q_EMIT data_.treeChanged();
   Q_EMIT data_.environmentsChanged();

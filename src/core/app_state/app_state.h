@@ -11,6 +11,8 @@
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
 #include "core/records/records.h"
+#include "core/tabs/tabs_store.h"
+#include "core/tree/tree_store.h"
 
 namespace vexlo {
 class LocalStorage;
@@ -27,6 +29,8 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::FrameState* frame READ frame CONSTANT)
   Q_PROPERTY(vexlo::core::ToastList* toasts READ toasts CONSTANT)
   Q_PROPERTY(vexlo::core::WorkspaceData* data READ data CONSTANT)
+  Q_PROPERTY(vexlo::core::tree::TreeStore* tree READ tree CONSTANT)
+  Q_PROPERTY(vexlo::core::tabs::TabsStore* tabs READ tabs CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -48,6 +52,8 @@ class AppState : public QObject {
   ToastList* toasts() { return &toasts_; }
   WorkspaceData* data() { return &data_; }
   const WorkspaceData& data() const { return data_; }
+  tree::TreeStore* tree() { return &tree_; }
+  tabs::TabsStore* tabs() { return &tabs_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -94,6 +100,8 @@ class AppState : public QObject {
   ToastList toasts_;
   WorkspaceData data_;
   std::shared_ptr<db::Repository> repository_;
+  tree::TreeStore tree_;
+  tabs::TabsStore tabs_;
   bool hydrateStarted_ = false;
 };
 

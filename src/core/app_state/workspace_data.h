@@ -33,6 +33,8 @@ class WorkspaceData : public QObject {
   // is signed in. Set by the account and workspace stores once they exist.
   std::optional<Workspace> currentWorkspace;
   bool signedIn = false;
+  // The signed-in user's id, which new and edited records carry as owner and editor.
+  std::optional<std::string> userId;
   // The signed-in user's role in the current workspace: "owner", "admin", "member" or "viewer".
   QString currentRole = QStringLiteral("owner");
 

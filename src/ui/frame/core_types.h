@@ -6,6 +6,9 @@
 #include "core/app_state/app_state.h"
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
+#include "core/tabs/tabs_store.h"
+#include "core/tree/sidebar_tree_model.h"
+#include "core/tree/tree_store.h"
 
 namespace vexlo::ui {
 
@@ -27,6 +30,27 @@ struct ToastListForeign {
   Q_GADGET
   QML_FOREIGN(vexlo::core::ToastList)
   QML_NAMED_ELEMENT(ToastList)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct TreeStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::tree::TreeStore)
+  QML_NAMED_ELEMENT(TreeStore)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct SidebarTreeModelForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::tree::SidebarTreeModel)
+  QML_NAMED_ELEMENT(SidebarTreeModel)
+  QML_UNCREATABLE("Owned by the tree store")
+};
+
+struct TabsStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::tabs::TabsStore)
+  QML_NAMED_ELEMENT(TabsStore)
   QML_UNCREATABLE("Owned by the application state")
 };
 

@@ -83,6 +83,11 @@ void WindowContext::attachWindow(QQuickWindow* window) {
   connect(window, &QWindow::windowStateChanged, this, &WindowContext::windowStateChanged);
   connect(window, &QWindow::activeChanged, this, &WindowContext::activeChanged);
   connect(window, &QQuickWindow::activeFocusItemChanged, this, &WindowContext::followFocus);
+  // A hidden or minimised window may never come back (the process can end): store the tab session now.
+  connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+    if (appState_ && (visibility == QWindow::Hidden || visibility == QWindow::Minimized))
+      appState_->tabs()->flushSession();
+  });
 }
 
 void WindowContext::chooseMenuItem(const QString& id) {
