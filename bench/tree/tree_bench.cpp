@@ -1,4 +1,5 @@
-// Sidebar model benchmarks: building and expanding every row of a large tree, and keeping the rows up to date after an edit.
+// Sidebar model benchmarks: building and expanding every row of a large tree, and keeping the rows up to date after an
+// edit.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
-// Open tabs with their drafts and responses, and the pure rules over them: the stored session and the reconciliation after a reload.
+// Open tabs with their drafts and responses, and the pure rules over them: the stored session and the reconciliation
+// after a reload.
 #pragma once
 
 #include <map>

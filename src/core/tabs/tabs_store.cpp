@@ -78,7 +78,7 @@ QVariant TabListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> TabListModel::roleNames() const {
-  return {{IdRole, "tabId"},     {RequestIdRole, "requestId"}, {NameRole, "name"},    {MethodRole, "method"},
+  return {{IdRole, "tabId"},    {RequestIdRole, "requestId"}, {NameRole, "name"},    {MethodRole, "method"},
           {DirtyRole, "dirty"}, {ScratchRole, "scratch"},     {ActiveRole, "active"}};
 }
 
@@ -178,7 +178,9 @@ void TabsStore::insertTab(int position, Tab tab, Request draft, std::optional<Re
   changed();
 }
 
-void TabsStore::appendTab(Tab tab, Request draft) { insertTab(count(), std::move(tab), std::move(draft), std::nullopt); }
+void TabsStore::appendTab(Tab tab, Request draft) {
+  insertTab(count(), std::move(tab), std::move(draft), std::nullopt);
+}
 
 std::optional<ClosedTab> TabsStore::removeTab(const std::string& tabId) {
   const int row = set_.indexOf(tabId);
@@ -260,9 +262,8 @@ void TabsStore::createNewRequest() {
   request.collectionId = collectionId;
   if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;
   request.ownerId = data_.userId;
-  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(), [&](const Request& r) {
-    return r.collectionId == collectionId && !r.folderId;
-  });
+  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(),
+                                    [&](const Request& r) { return r.collectionId == collectionId && !r.folderId; });
   leaveActiveTab();
   Tab tab{newId(), request.id, false, true};
   const std::string tabId = tab.id;
@@ -324,13 +325,14 @@ void TabsStore::patchDraft(const DraftPatch& patch) {
 
 void TabsStore::patchDraft(const QVariantMap& fields) {
   const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact);
-  patchDraft(draftPatchFromJson(parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
+  patchDraft(
+      draftPatchFromJson(parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
 }
 
 bool TabsStore::saveActive() {
   if (!data_.canEditTree()) {
-    toasts_.toast(Toast{.kind = QStringLiteral("viewOnly"), .title = kViewOnlyTitle, .message = kViewOnlyMessage,
-                        .durationMs = 9000});
+    toasts_.toast(Toast{
+        .kind = QStringLiteral("viewOnly"), .title = kViewOnlyTitle, .message = kViewOnlyMessage, .durationMs = 9000});
     return false;
   }
   if (!set_.activeTabId || !activeDraft()) return false;
@@ -354,19 +356,19 @@ bool TabsStore::saveActive() {
   record.collectionId = collectionId;
   record.updatedAt = nowIso();
   record.updatedBy = data_.userId;
-  Result<Request> prepared = repo.prepareRequestForCloudSave(std::move(record),
-                                                             data_.currentWorkspace
-                                                                 ? std::optional<std::string>(data_.currentWorkspace->id)
-                                                                 : std::nullopt,
-                                                             data_.userId);
+  Result<Request> prepared = repo.prepareRequestForCloudSave(
+      std::move(record), data_.currentWorkspace ? std::optional<std::string>(data_.currentWorkspace->id) : std::nullopt,
+      data_.userId);
   if (!prepared) return failedWith(prepared.error());
   if (Result<void> written = repo.upsertRequest(*prepared); !written) return failedWith(written.error());
   if (data_.signedIn && prepared->workspaceId) lastCloudSave_ = LastSave{prepared->id, prepared->updatedAt};
 
   Result<std::optional<Request>> readBack = repo.getRequestById(prepared->id);
   const Request saved = readBack.ok() && readBack.value() ? *readBack.value() : *prepared;
-  if (Request* listed = data_.findRequest(saved.id)) *listed = saved;
-  else data_.requests.push_back(saved);
+  if (Request* listed = data_.findRequest(saved.id))
+    *listed = saved;
+  else
+    data_.requests.push_back(saved);
   // Saving may have moved a local-only collection into the workspace: show it as stored.
   if (Result<std::optional<Collection>> collection = repo.getCollectionById(collectionId);
       collection.ok() && collection.value() && !collection.value()->deletedAt)
@@ -530,7 +532,8 @@ std::vector<ClosedTab> TabsStore::takeTabs(const std::function<bool(const Tab&, 
 std::vector<ClosedTab> TabsStore::reopenTabs(std::vector<ClosedTab> closed) {
   std::vector<ClosedTab> left;
   if (closed.empty()) return left;
-  std::sort(closed.begin(), closed.end(), [](const ClosedTab& a, const ClosedTab& b) { return a.position < b.position; });
+  std::sort(closed.begin(), closed.end(),
+            [](const ClosedTab& a, const ClosedTab& b) { return a.position < b.position; });
   std::optional<std::string> rememberedActive, firstReopened;
   for (ClosedTab& tab : closed) {
     if (set_.indexOf(tab.tab.id) >= 0) {
@@ -542,7 +545,9 @@ std::vector<ClosedTab> TabsStore::reopenTabs(std::vector<ClosedTab> closed) {
     Request draft = tab.draft ? std::move(*tab.draft) : Request{};
     insertTab(tab.position, tab.tab, std::move(draft), std::move(tab.response));
   }
-  std::optional<std::string> next = rememberedActive ? rememberedActive : set_.activeTabId ? set_.activeTabId : firstReopened;
+  std::optional<std::string> next = rememberedActive   ? rememberedActive
+                                    : set_.activeTabId ? set_.activeTabId
+                                                       : firstReopened;
   if (next) {
     leaveActiveTab(next);
     activate(next);

@@ -1,4 +1,5 @@
-// TabsStore: one window's open tabs, their drafts and responses, saving, the close prompt and queue, and the stored tab session.
+// TabsStore: one window's open tabs, their drafts and responses, saving, the close prompt and queue, and the stored tab
+// session.
 #pragma once
 
 #include <QAbstractListModel>

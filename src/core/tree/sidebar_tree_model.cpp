@@ -36,8 +36,8 @@ void sortBuckets(Buckets& buckets, const std::vector<Record>& records) {
 
 bool SidebarTreeModel::Row::sameContent(const Row& other) const {
   return expanded == other.expanded && hasChildren == other.hasChildren && favorite == other.favorite &&
-         depth == other.depth && name == other.name && method == other.method &&
-         collectionId == other.collectionId && parentFolderId == other.parentFolderId;
+         depth == other.depth && name == other.name && method == other.method && collectionId == other.collectionId &&
+         parentFolderId == other.parentFolderId;
 }
 
 SidebarTreeModel::SidebarTreeModel(const WorkspaceData& data, TreeStore& tree, QObject* parent)
@@ -50,13 +50,17 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
   Buckets topFolders, childFolders, topRequests, folderRequests;
   for (std::size_t i = 0; i < folders.size(); ++i) {
     const Folder& folder = folders[i];
-    if (folder.parentFolderId) childFolders[*folder.parentFolderId].push_back(i);
-    else topFolders[folder.collectionId].push_back(i);
+    if (folder.parentFolderId)
+      childFolders[*folder.parentFolderId].push_back(i);
+    else
+      topFolders[folder.collectionId].push_back(i);
   }
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const Request& request = requests[i];
-    if (request.folderId) folderRequests[*request.folderId].push_back(i);
-    else topRequests[request.collectionId].push_back(i);
+    if (request.folderId)
+      folderRequests[*request.folderId].push_back(i);
+    else
+      topRequests[request.collectionId].push_back(i);
   }
   sortBuckets(topFolders, folders);
   sortBuckets(childFolders, folders);
@@ -127,7 +131,8 @@ void SidebarTreeModel::refresh() {
   const std::size_t newEnd = next.size() - suffix;
   if (oldEnd > prefix) {
     beginRemoveRows(QModelIndex(), static_cast<int>(prefix), static_cast<int>(oldEnd - 1));
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(prefix), rows_.begin() + static_cast<std::ptrdiff_t>(oldEnd));
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(prefix),
+                rows_.begin() + static_cast<std::ptrdiff_t>(oldEnd));
     endRemoveRows();
   }
   if (newEnd > prefix) {
@@ -184,10 +189,17 @@ QVariant SidebarTreeModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SidebarTreeModel::roleNames() const {
-  return {{IdRole, "itemId"},           {KindRole, "kind"},         {NameRole, "name"},
-          {MethodRole, "method"},       {FavoriteRole, "favorite"}, {DepthRole, "depth"},
-          {ExpandedRole, "expanded"},   {HasChildrenRole, "hasChildren"}, {ActiveRole, "active"},
-          {CollectionIdRole, "collectionId"}, {ParentFolderIdRole, "parentFolderId"}};
+  return {{IdRole, "itemId"},
+          {KindRole, "kind"},
+          {NameRole, "name"},
+          {MethodRole, "method"},
+          {FavoriteRole, "favorite"},
+          {DepthRole, "depth"},
+          {ExpandedRole, "expanded"},
+          {HasChildrenRole, "hasChildren"},
+          {ActiveRole, "active"},
+          {CollectionIdRole, "collectionId"},
+          {ParentFolderIdRole, "parentFolderId"}};
 }
 
 void SidebarTreeModel::toggleFolderExpanded(const QString& folderId) {
@@ -196,8 +208,10 @@ void SidebarTreeModel::toggleFolderExpanded(const QString& folderId) {
 
 void SidebarTreeModel::setFolderExpanded(const QString& folderId, bool expanded) {
   if (expanded == isFolderExpanded(folderId)) return;
-  if (expanded) collapsedFolders_.remove(folderId);
-  else collapsedFolders_.insert(folderId);
+  if (expanded)
+    collapsedFolders_.remove(folderId);
+  else
+    collapsedFolders_.insert(folderId);
   refresh();
 }
 
@@ -207,8 +221,10 @@ void SidebarTreeModel::expandAll() {
   all.reserve(data_.collections.size());
   for (const Collection& collection : data_.collections) all.push_back(collection.id);
   // A changed expansion rebuilds the rows through the tree store's signal.
-  if (all == tree_.expandedCollectionIds()) refresh();
-  else tree_.setExpandedCollectionIds(std::move(all));
+  if (all == tree_.expandedCollectionIds())
+    refresh();
+  else
+    tree_.setExpandedCollectionIds(std::move(all));
 }
 
 int SidebarTreeModel::rowOf(const QString& kind, const QString& id) const {

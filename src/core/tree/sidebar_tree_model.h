@@ -34,14 +34,14 @@ class SidebarTreeModel : public QAbstractListModel {
  public:
   enum Role {
     IdRole = Qt::UserRole + 1,
-    KindRole,          // "collection", "folder" or "request"
+    KindRole,  // "collection", "folder" or "request"
     NameRole,
-    MethodRole,        // requests only
-    FavoriteRole,      // collections only
-    DepthRole,         // 0 for collections
-    ExpandedRole,      // collections and folders
+    MethodRole,    // requests only
+    FavoriteRole,  // collections only
+    DepthRole,     // 0 for collections
+    ExpandedRole,  // collections and folders
     HasChildrenRole,
-    ActiveRole,        // the active collection, or the request of the active tab
+    ActiveRole,  // the active collection, or the request of the active tab
     CollectionIdRole,
     ParentFolderIdRole,  // the folder a folder or request sits in; empty at a collection's top level
   };

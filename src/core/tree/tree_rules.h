@@ -1,4 +1,5 @@
-// The collection tree's pure rules: folder depth and height, which nests and moves are allowed, order numbers, display order.
+// The collection tree's pure rules: folder depth and height, which nests and moves are allowed, order numbers, display
+// order.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +55,8 @@ namespace vexlo::core::tree {
 
 template <typename Record>
 void sortSiblings(std::vector<std::size_t>& positions, const std::vector<Record>& records) {
-  std::stable_sort(positions.begin(), positions.end(), [&records](std::size_t a, std::size_t b) {
-    return records[a].sortOrder < records[b].sortOrder;
-  });
+  std::stable_sort(positions.begin(), positions.end(),
+                   [&records](std::size_t a, std::size_t b) { return records[a].sortOrder < records[b].sortOrder; });
 }
 
 }  // namespace vexlo::core::tree

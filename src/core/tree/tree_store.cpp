@@ -98,8 +98,10 @@ void TreeStore::toggleCollectionExpanded(const QString& collectionId) {
   const std::string id = collectionId.toStdString();
   std::vector<std::string> next = expanded_;
   auto it = std::find(next.begin(), next.end(), id);
-  if (it == next.end()) next.push_back(id);
-  else next.erase(it);
+  if (it == next.end())
+    next.push_back(id);
+  else
+    next.erase(it);
   setExpandedCollectionIds(std::move(next));
 }
 
@@ -123,9 +125,12 @@ void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId
   if (activeCollectionId && containsId(collections, *activeCollectionId)) {
     active = activeCollectionId;
   } else {
-    auto favorite = std::find_if(collections.begin(), collections.end(), [](const Collection& c) { return c.favorite; });
-    if (favorite != collections.end()) active = favorite->id;
-    else if (!collections.empty()) active = collections.front().id;
+    auto favorite =
+        std::find_if(collections.begin(), collections.end(), [](const Collection& c) { return c.favorite; });
+    if (favorite != collections.end())
+      active = favorite->id;
+    else if (!collections.empty())
+      active = collections.front().id;
   }
   std::vector<std::string> expanded;
   if (expandedCollectionIds) {

@@ -1,4 +1,5 @@
-// TreeStore: the operations that change the collection tree (create, rename, favourite, duplicate, move, delete with undo) and its selection.
+// TreeStore: the operations that change the collection tree (create, rename, favourite, duplicate, move, delete with
+// undo) and its selection.
 #pragma once
 
 #include <QObject>

@@ -58,8 +58,8 @@ class SidebarTreeModelTest : public testing::WindowFixture {
 };
 
 TEST_F(SidebarTreeModelTest, RowsFollowTheDisplayOrderAtTheirDepths) {
-  EXPECT_EQ(rows(), (std::vector<std::string>{"fav@0", "c@0", "f0@1", "g@2", "in-g@3", "f1@1", "in-f1@2",
-                                              "top-b@1", "top-a@1", "z@0"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"fav@0", "c@0", "f0@1", "g@2", "in-g@3", "f1@1", "in-f1@2", "top-b@1",
+                                              "top-a@1", "z@0"}));
   EXPECT_EQ(role("request", "in-f1", SidebarTreeModel::MethodRole), "DELETE");
   EXPECT_EQ(role("collection", "fav", SidebarTreeModel::FavoriteRole), true);
   EXPECT_EQ(role("collection", "z", SidebarTreeModel::HasChildrenRole), false);

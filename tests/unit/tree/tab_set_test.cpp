@@ -1,4 +1,5 @@
-// The pure tab rules by tables: what the stored session keeps, how it is restored, and the reconciliation after a reload.
+// The pure tab rules by tables: what the stored session keeps, how it is restored, and the reconciliation after a
+// reload.
 #include <gtest/gtest.h>
 
 #include "core/records/record_json.h"
@@ -20,12 +21,9 @@ TEST(TabSession, LargeTruncatedAndSpilledBodiesAreBlanked) {
     std::int64_t keptBytes;
   };
   const Case cases[] = {
-      {"small", 1000, false, false, false, 1000},
-      {"at the limit", 256000, false, false, false, 256000},
-      {"over the limit", 256001, false, false, true, 0},
-      {"truncated", 1000, true, false, true, 1000},
-      {"spilled", 3000000, false, true, true, 0},
-      {"spilled and truncated", 3000000, true, true, true, 3000000},
+      {"small", 1000, false, false, false, 1000},        {"at the limit", 256000, false, false, false, 256000},
+      {"over the limit", 256001, false, false, true, 0}, {"truncated", 1000, true, false, true, 1000},
+      {"spilled", 3000000, false, true, true, 0},        {"spilled and truncated", 3000000, true, true, true, 3000000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,11 +66,11 @@ TEST(TabSession, RestoreSkipsTabsOfDeletedRequestsUnlessScratch) {
   const std::vector<Request> loaded{makeRequest("r1", "c"), makeRequest("r2", "c")};
   const std::string text = sessionText(
       {
-          {"t1", "r1", "r1", false, true},     // kept, dirty
-          {"t2", "deleted", "deleted"},         // its request is gone: skipped
-          {"t3", "new", "new", true},           // scratch: kept
-          {"t4", "r2", ""},                     // no draft: skipped
-          {"t5", "x", "r2", true},              // stored as scratch but saved since: no longer scratch
+          {"t1", "r1", "r1", false, true},  // kept, dirty
+          {"t2", "deleted", "deleted"},     // its request is gone: skipped
+          {"t3", "new", "new", true},       // scratch: kept
+          {"t4", "r2", ""},                 // no draft: skipped
+          {"t5", "x", "r2", true},          // stored as scratch but saved since: no longer scratch
       },
       "t2");
   const std::optional<RestoredSession> restored = restoreSession(text, loaded);
@@ -84,7 +82,7 @@ TEST(TabSession, RestoreSkipsTabsOfDeletedRequestsUnlessScratch) {
   EXPECT_EQ(restored->set.tabs[1].scratch, true);
   EXPECT_FALSE(restored->set.tabs[2].scratch);
   EXPECT_EQ(restored->set.tabs[2].requestId, "r2");  // the draft's id
-  EXPECT_EQ(restored->set.activeTabId, "t5");         // the stored active one went: the last kept
+  EXPECT_EQ(restored->set.activeTabId, "t5");        // the stored active one went: the last kept
   EXPECT_EQ(restored->activeCollectionId, "c");
   EXPECT_EQ(restored->expandedCollectionIds, (std::vector<std::string>{"c", "gone"}));
 }
@@ -146,9 +144,9 @@ TEST(TabReconcile, CleanTabsFollowTheReloadDirtyOnesOnlyWhenItIsNewer) {
     const char* name;
     bool dirty;
   };
-  const Expect expected[] = {{"clean", "stored", false},       {"dirty-old", "stored", false},
-                             {"dirty-new", "draft", true},     {"dirty-undated", "stored", false},
-                             {"dirty-gone", "draft", true},    {"scratch", "draft", false}};
+  const Expect expected[] = {{"clean", "stored", false},    {"dirty-old", "stored", false},
+                             {"dirty-new", "draft", true},  {"dirty-undated", "stored", false},
+                             {"dirty-gone", "draft", true}, {"scratch", "draft", false}};
   ASSERT_EQ(set.tabs.size(), std::size(expected));
   for (std::size_t i = 0; i < set.tabs.size(); ++i) {
     SCOPED_TRACE(expected[i].tab);

@@ -1,4 +1,5 @@
-// The tab operations on a window over a real database file: opening, the close prompt and queue, saving, the stored session.
+// The tab operations on a window over a real database file: opening, the close prompt and queue, saving, the stored
+// session.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -175,11 +176,13 @@ TEST_F(TabsStoreTest, SavingIsRefusedForAViewerAndIntoAMissingCollection) {
   state_->toasts()->undo(toasts().back().id);
   ASSERT_EQ(tabs().count(), 2);
   // A draft whose collection is gone (tombstoned) cannot be saved, and its tab stays open when asked.
-  ASSERT_TRUE(seed().upsertCollection([] {
-    Collection gone = makeCollection("c");
-    gone.deletedAt = "2024-02-01T00:00:00.000Z";
-    return gone;
-  }()).ok());
+  ASSERT_TRUE(seed()
+                  .upsertCollection([] {
+                    Collection gone = makeCollection("c");
+                    gone.deletedAt = "2024-02-01T00:00:00.000Z";
+                    return gone;
+                  }())
+                  .ok());
   tabs().requestCloseTab(tabs().activeTabIdText());
   tabs().saveAndClosePrompt();
   EXPECT_EQ(toasts().back().message,
@@ -282,7 +285,7 @@ TEST_F(TabsStoreTest, AReloadReplacesCleanDraftsAndDropsTabsOfRemovedRequests) {
   EXPECT_EQ(tabs().draft(tabIds()[0])->name, "from the cloud");
   EXPECT_FALSE(tabs().tabSet().tabs[1].dirty);
   EXPECT_EQ(tabs().closePromptTabId(), tabIds()[1]);  // its tab is still open
-  EXPECT_EQ(cancels.count(), 1);            // r3's tab went
+  EXPECT_EQ(cancels.count(), 1);                      // r3's tab went
 }
 
 }  // namespace

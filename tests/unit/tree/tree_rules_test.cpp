@@ -12,10 +12,10 @@ using testing::makeFolder;
 
 // a1 > a2 > a3 > a4 > a5 (depth 1 to 5); b1 > b2 > b3 (height 3); c1 alone; x <-> y a damaged cycle.
 std::vector<Folder> sampleFolders() {
-  return {makeFolder("a1", "c"), makeFolder("a2", "c", "a1"), makeFolder("a3", "c", "a2"),
+  return {makeFolder("a1", "c"),       makeFolder("a2", "c", "a1"), makeFolder("a3", "c", "a2"),
           makeFolder("a4", "c", "a3"), makeFolder("a5", "c", "a4"), makeFolder("b1", "c"),
           makeFolder("b2", "c", "b1"), makeFolder("b3", "c", "b2"), makeFolder("c1", "c"),
-          makeFolder("x", "c", "y"), makeFolder("y", "c", "x"), makeFolder("lost", "c", "missing")};
+          makeFolder("x", "c", "y"),   makeFolder("y", "c", "x"),   makeFolder("lost", "c", "missing")};
 }
 
 TEST(TreeRules, DepthAndHeightCountLevelsAndSurviveCycles) {
@@ -25,7 +25,7 @@ TEST(TreeRules, DepthAndHeightCountLevelsAndSurviveCycles) {
     int depth;
     int height;
   };
-  const Case cases[] = {{"a1", 1, 5}, {"a3", 3, 3}, {"a5", 5, 1}, {"b1", 1, 3}, {"b3", 3, 1},
+  const Case cases[] = {{"a1", 1, 5}, {"a3", 3, 3}, {"a5", 5, 1}, {"b1", 1, 3},   {"b3", 3, 1},
                         {"c1", 1, 1}, {"x", 2, 2},  {"y", 2, 2},  {"lost", 1, 1}, {"nope", 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -49,17 +49,15 @@ TEST(TreeRules, FolderMovesRefuseCyclesAndTooDeepNests) {
     bool allowed;
   };
   const Case cases[] = {
-      {"b1", std::nullopt, true},           // to a collection's top level: always
-      {"a1", std::nullopt, true},
-      {"b1", "a3", false},                  // 3 + 3 − 1 = 5
-      {"b1", "a2", true},                   // 2 + 3 − 1 = 4: its deepest ends at depth 5
-      {"c1", "a4", true},                   // becomes depth 5
-      {"c1", "a5", false},                  // the target is at the deepest level
-      {"b2", "a3", true},                   // 3 + 2 − 1 = 4
-      {"b1", "b1", false},                  // onto itself
-      {"b1", "b3", false},                  // into its own subtree
-      {"a1", "a5", false},
-      {"c1", "x", false},                   // the walk up from the target meets a folder twice
+      {"b1", std::nullopt, true},                       // to a collection's top level: always
+      {"a1", std::nullopt, true}, {"b1", "a3", false},  // 3 + 3 − 1 = 5
+      {"b1", "a2", true},                               // 2 + 3 − 1 = 4: its deepest ends at depth 5
+      {"c1", "a4", true},                               // becomes depth 5
+      {"c1", "a5", false},                              // the target is at the deepest level
+      {"b2", "a3", true},                               // 3 + 2 − 1 = 4
+      {"b1", "b1", false},                              // onto itself
+      {"b1", "b3", false},                              // into its own subtree
+      {"a1", "a5", false},        {"c1", "x", false},   // the walk up from the target meets a folder twice
       {"c1", "lost", true},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The tree operations on a window over a real database file: limits, moves, favourites, renames, deletes with undo, roles.
+// The tree operations on a window over a real database file: limits, moves, favourites, renames, deletes with undo,
+// roles.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -227,9 +228,8 @@ TEST_F(TreeStoreTest, DeletingACollectionClosesItsDirtyTabAndUndoRestoresEveryth
   EXPECT_FALSE(tree().isExpanded("gone"));
   EXPECT_FALSE(data().findCollection("gone"));
   EXPECT_FALSE(data().findRequest("top"));
-  for (const std::optional<std::string>& at :
-       {storedCollection("gone")->deletedAt, storedFolder("f")->deletedAt, storedRequest("top")->deletedAt,
-        storedRequest("in-folder")->deletedAt})
+  for (const std::optional<std::string>& at : {storedCollection("gone")->deletedAt, storedFolder("f")->deletedAt,
+                                               storedRequest("top")->deletedAt, storedRequest("in-folder")->deletedAt})
     EXPECT_TRUE(at.has_value());
   EXPECT_FALSE(storedRequest("other")->deletedAt);
   ASSERT_EQ(toasts().size(), 1u);

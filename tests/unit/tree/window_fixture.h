@@ -12,8 +12,8 @@
 #include "core/db/repository.h"
 #include "core/local_storage.h"
 #include "core/records/request_factory.h"
-#include "tree_test_records.h"
 #include "support/test_env.h"
+#include "tree_test_records.h"
 
 namespace vexlo::core::testing {
 
