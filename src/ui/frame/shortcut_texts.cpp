@@ -1,4 +1,4 @@
-// Layout shortcuts per platform: their key sequences and the texts shown for them.
+// Window shortcuts per platform: their key sequences and the texts shown for them.
 #include "frame/shortcut_texts.h"
 
 #include <QSysInfo>
@@ -23,6 +23,10 @@ constexpr Binding kBindings[] = {
     {ShortcutTexts::Action::SwapSidebars, Modifiers::CommandAlt, "S"},
     {ShortcutTexts::Action::ResetLayout, Modifiers::CommandAlt, "R"},
     {ShortcutTexts::Action::ToggleStatusBar, Modifiers::Control, "`"},
+    {ShortcutTexts::Action::NewRequest, Modifiers::Command, "N"},
+    {ShortcutTexts::Action::NewTab, Modifiers::Command, "T"},
+    {ShortcutTexts::Action::CloseTab, Modifiers::Command, "W"},
+    {ShortcutTexts::Action::ForceCloseTab, Modifiers::CommandAlt, "W"},
 };
 
 const Binding* bindingFor(ShortcutTexts::Action action) {

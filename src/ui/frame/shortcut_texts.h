@@ -1,4 +1,5 @@
-// Layout shortcuts: one table of actions and keys that gives both the key sequences and their texts.
+// Window shortcuts (layout and tabs): one table of actions and keys that gives both the key
+// sequences and their texts.
 #pragma once
 
 #include <QObject>
@@ -15,8 +16,19 @@ class ShortcutTexts : public QObject {
   Q_PROPERTY(QString os READ os CONSTANT)
 
  public:
-  // The layout actions that have a shortcut.
-  enum class Action { ToggleSidebar, ToggleRightSidebar, SwapSidebars, ResetLayout, ToggleStatusBar };
+  // The actions that have a shortcut: the layout's, then the tabs' (new request with N or T,
+  // close and forced close of the active tab).
+  enum class Action {
+    ToggleSidebar,
+    ToggleRightSidebar,
+    SwapSidebars,
+    ResetLayout,
+    ToggleStatusBar,
+    NewRequest,
+    NewTab,
+    CloseTab,
+    ForceCloseTab,
+  };
   Q_ENUM(Action)
 
   explicit ShortcutTexts(QObject* parent = nullptr);

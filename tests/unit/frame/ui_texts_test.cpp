@@ -13,7 +13,8 @@ namespace {
 using Action = ShortcutTexts::Action;
 
 constexpr Action kActions[] = {Action::ToggleSidebar, Action::ToggleRightSidebar, Action::SwapSidebars,
-                               Action::ResetLayout, Action::ToggleStatusBar};
+                               Action::ResetLayout,   Action::ToggleStatusBar,    Action::NewRequest,
+                               Action::NewTab,        Action::CloseTab,           Action::ForceCloseTab};
 
 TEST(ShortcutTexts, SequencesAndTextsPerPlatform) {
   struct Case {
@@ -34,6 +35,12 @@ TEST(ShortcutTexts, SequencesAndTextsPerPlatform) {
       {Action::SwapSidebars, "macos", {"Ctrl+Alt+S", "Meta+Alt+S"}, "\u2325\u2318S"},
       {Action::ResetLayout, "macos", {"Ctrl+Alt+R", "Meta+Alt+R"}, "\u2325\u2318R"},
       {Action::ToggleStatusBar, "macos", {"Meta+`"}, "\u2303`"},
+      {Action::NewRequest, "linux", {"Ctrl+N"}, "Ctrl+N"},
+      {Action::NewTab, "windows", {"Ctrl+T"}, "Ctrl+T"},
+      {Action::CloseTab, "linux", {"Ctrl+W"}, "Ctrl+W"},
+      {Action::ForceCloseTab, "linux", {"Ctrl+Alt+W"}, "Ctrl+Alt+W"},
+      {Action::CloseTab, "macos", {"Ctrl+W", "Meta+W"}, "\u2318W"},
+      {Action::ForceCloseTab, "macos", {"Ctrl+Alt+W", "Meta+Alt+W"}, "\u2325\u2318W"},
   };
   for (const Case& c : cases) {
     const std::string where = std::string(c.os) + " " + std::to_string(static_cast<int>(c.action));
