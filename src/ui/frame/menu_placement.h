@@ -1,0 +1,33 @@
+// MenuPlacement: where a popup menu opens beside the button that opened it, or at the pointer.
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QQmlEngine>
+#include <QRectF>
+#include <QSizeF>
+
+namespace vexlo::ui {
+
+class MenuPlacement : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  // The gap a menu keeps from the window's edges, and from the button it opens beside.
+  static constexpr double kEdgeGap = 8;
+  static constexpr double kButtonGap = 4;
+
+  explicit MenuPlacement(QObject* parent = nullptr) : QObject(parent) {}
+
+  // A menu of `menuWidth` opened by a button (rectangle in the window's coordinates): 4 px right
+  // of and 4 px below the button; when that would pass the window's right edge less 8 px, it opens
+  // to the button's left instead, never closer than 8 px to the left edge.
+  Q_INVOKABLE static QPointF besideButton(const QRectF& button, double windowWidth, double menuWidth);
+  // A menu of `menuSize` opened at the pointer: moved left or up as needed so that it stays 8 px
+  // inside the window (and never above or left of that margin).
+  Q_INVOKABLE static QPointF atPointer(const QPointF& pointer, const QSizeF& window, const QSizeF& menuSize);
+};
+
+}  // namespace vexlo::ui
