@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <numbers>
 
 namespace vexlo::ui {
 namespace {
@@ -103,6 +104,49 @@ QHash<QString, QPainterPath> makePaths() {
   line(p, 8, 7, 8, 11.5);
   line(p, 8, 4.6, 8, 4.9);
   paths.insert(QStringLiteral("info"), p);
+
+  p = {};
+  line(p, 8, 3, 8, 13);
+  line(p, 3, 8, 13, 8);
+  paths.insert(QStringLiteral("plus"), p);
+
+  p = {};
+  p.moveTo(6, 4);
+  p.lineTo(10, 8);
+  p.lineTo(6, 12);
+  paths.insert(QStringLiteral("chevron-right"), p);
+
+  p = {};
+  p.moveTo(4, 6);
+  p.lineTo(8, 10);
+  p.lineTo(12, 6);
+  paths.insert(QStringLiteral("chevron-down"), p);
+
+  p = {};
+  p.moveTo(2, 4.5);
+  p.lineTo(6.5, 4.5);
+  p.lineTo(8, 6);
+  p.lineTo(14, 6);
+  p.lineTo(14, 12.5);
+  p.lineTo(2, 12.5);
+  p.closeSubpath();
+  paths.insert(QStringLiteral("folder"), p);
+
+  // A five-pointed star: outer points on a radius of 6, inner ones on 2.6.
+  p = {};
+  for (int i = 0; i < 10; ++i) {
+    const qreal radius = i % 2 == 0 ? 6.0 : 2.6;
+    const qreal angle = (-90.0 + 36.0 * i) * std::numbers::pi / 180.0;
+    const QPointF point(8 + radius * std::cos(angle), 8.4 + radius * std::sin(angle));
+    if (i == 0) p.moveTo(point); else p.lineTo(point);
+  }
+  p.closeSubpath();
+  paths.insert(QStringLiteral("star"), p);
+  paths.insert(QStringLiteral("star-filled"), p);
+
+  p = {};
+  for (qreal x : {3.5, 8.0, 12.5}) p.addEllipse(QPointF(x, 8), 0.9, 0.9);
+  paths.insert(QStringLiteral("more"), p);
   return paths;
 }
 
@@ -143,7 +187,9 @@ void GlyphItem::paint(QPainter* painter) {
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
+  // Filled variants, and the dots of "more", which are too small to read as outlines.
+  const bool filled = name_.endsWith(QLatin1String("-filled")) || name_ == QLatin1String("more");
+  painter->setBrush(filled ? QBrush(color_) : QBrush(Qt::NoBrush));
   painter->drawPath(*it);
 }
 

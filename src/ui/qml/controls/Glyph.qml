@@ -1,5 +1,4 @@
-// A small line icon coloured by the theme (names: close, sidebar, layout, variables, sun, moon,
-// check, info), painted by GlyphItem.
+// A small line icon coloured by the theme (names: see GlyphItem), painted by GlyphItem.
 import QtQuick
 import Vexlo
 
