@@ -109,6 +109,8 @@ class TabsStore : public QObject {
   QString activeRequestId() const;
   const Request* draft(const std::string& tabId) const;
   const Request* activeDraft() const;
+  // The tab's position in the list, or -1 (the tab bar scrolls to it).
+  Q_INVOKABLE int tabIndex(const QString& tabId) const { return set_.indexOf(tabId.toStdString()); }
   const std::optional<std::string>& closePromptTabId() const { return closePromptTabId_; }
   QString closePromptTabIdText() const { return QString::fromStdString(closePromptTabId_.value_or(std::string())); }
   QString closePromptName() const;
