@@ -19,8 +19,9 @@ Menu {
     // Escape is handled by the keys below instead of the close policy: while a popup that closes
     // on Escape is open, Qt Quick Controls blocks every shortcut of the window, and the layout
     // shortcuts must keep working. A menu bar sets its own policy on its menus whenever it opens
-    // one, so ours is put back each time.
-    readonly property int policyWithoutEscape: Popup.CloseOnPressOutsideParent | Popup.CloseOnReleaseOutsideParent
+    // one, so ours is put back each time. Menus placed in the overlay (not beside a parent that
+    // opened them) close on any press outside themselves instead.
+    property int policyWithoutEscape: Popup.CloseOnPressOutsideParent | Popup.CloseOnReleaseOutsideParent
     closePolicy: policyWithoutEscape
     onAboutToShow: closePolicy = policyWithoutEscape
     onOpened: moveCurrent(-1, 1)

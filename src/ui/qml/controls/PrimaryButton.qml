@@ -11,7 +11,8 @@ Rectangle {
     implicitWidth: row.implicitWidth + 28
     implicitHeight: Theme.controlHeight
     radius: 8
-    color: area.containsMouse ? Qt.lighter(Theme.accent, 1.08) : Theme.accent
+    color: area.containsMouse && enabled ? Qt.lighter(Theme.accent, 1.08) : Theme.accent
+    opacity: enabled ? 1 : 0.55
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: text
