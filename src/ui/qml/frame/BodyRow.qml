@@ -28,6 +28,7 @@ GridLayout {
         Layout.fillHeight: true
         Layout.preferredWidth: sidebarPane.size
         visible: row.frame.sidebarOpen
+        appState: row.appState
         pane: sidebarPane
         space: row
     }
