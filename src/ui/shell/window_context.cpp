@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 
 #include "core/app_identity.h"
+#include "shell/menu_commands.h"
 #include "shell/window_manager.h"
 
 namespace vexlo::ui {
@@ -92,6 +93,11 @@ void WindowContext::attachWindow(QQuickWindow* window) {
 
 void WindowContext::chooseMenuItem(const QString& id) {
   if (manager_) manager_->handleMenuEvent(id);
+}
+
+void WindowContext::deliverAppMenu(const QString& id) {
+  if (appState_) runMenuCommand(*appState_, id);
+  Q_EMIT appMenu(id);
 }
 
 QStringList WindowContext::currentDeepLinkUrls() const {

@@ -71,7 +71,8 @@ class WindowContext : public QObject {
   Q_INVOKABLE void bringForward();
 
   // Called by the host side.
-  void deliverAppMenu(const QString& id) { Q_EMIT appMenu(id); }
+  // "app-menu": the tab commands act on this window's state; every listener hears the id.
+  void deliverAppMenu(const QString& id);
   void deliverDeepLinks(const QStringList& urls) { Q_EMIT deepLinkReceived(urls); }
   void deliverOpenedUrls(const QStringList& urls) { Q_EMIT deepLinkUrlsOpened(urls); }
 

@@ -32,6 +32,13 @@ Item {
             font.pixelSize: Theme.fontSizeBody
             text: pane.appState.emptyRequestText
         }
+        PrimaryButton {
+            objectName: "newRequestButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "New request"
+            hint: ShortcutTexts.text(ShortcutTexts.NewRequest)
+            onClicked: pane.appState.tabs.createNewRequest()
+        }
         Text {
             Layout.alignment: Qt.AlignHCenter
             visible: pane.appState.signedIn

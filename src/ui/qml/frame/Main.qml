@@ -144,6 +144,11 @@ Item {
         LayoutShortcuts {
             frame: root.frame
         }
+        TabShortcuts {
+            // Only once the tabs exist: before start-up finishes there is nothing to act on.
+            enabled: root.frame.hydrated
+            tabs: root.appState.tabs
+        }
     }
 
     WindowResizeEdges {

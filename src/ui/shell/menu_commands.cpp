@@ -1,0 +1,20 @@
+// Forwarded menu commands reaching the window's tab operations.
+#include "shell/menu_commands.h"
+
+#include "core/app_state/app_state.h"
+#include "host/app_menu.h"
+
+namespace vexlo::ui {
+
+void runMenuCommand(core::AppState& state, const QString& id) {
+  core::tabs::TabsStore& tabs = *state.tabs();
+  if (id == host::menu_ids::kNewTab) {
+    tabs.createNewRequest();
+  } else if (id == host::menu_ids::kCloseTab) {
+    if (!tabs.activeTabIdText().isEmpty()) tabs.requestCloseTab(tabs.activeTabIdText());
+  } else if (id == host::menu_ids::kForceCloseTab) {
+    if (!tabs.activeTabIdText().isEmpty()) tabs.forceCloseTab(tabs.activeTabIdText());
+  }
+}
+
+}  // namespace vexlo::ui

@@ -1,0 +1,17 @@
+// The window's part of the application menu's forwarded commands ("app-menu").
+#pragma once
+
+#include <QString>
+
+namespace vexlo::core {
+class AppState;
+}
+
+namespace vexlo::ui {
+
+// Acts on a forwarded menu item id in one window: "new-tab" opens a new request tab, "close-tab"
+// asks to close the active tab, "force-close-tab" closes it without asking (cancelling its send).
+// Other ids are left to their own listeners.
+void runMenuCommand(core::AppState& state, const QString& id);
+
+}  // namespace vexlo::ui
