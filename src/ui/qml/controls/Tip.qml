@@ -10,13 +10,15 @@ ToolTip {
     property Item target: parent
     property bool above: false
     property bool shown: false
+    // Longer texts wrap at this width.
+    property real maxWidth: 320
     delay: 250
     visible: shown && text !== ""
     padding: Theme.spacingS
     // Placed by the bindings below, not by Qt's keep-inside-the-window rules (they measure in
     // window pixels, not in the zoomed overlay's units).
     margins: -1
-    width: implicitWidth
+    width: Math.min(implicitWidth, maxWidth)
     height: implicitHeight
     font.pixelSize: Theme.fontSizeSmall
     y: above ? -implicitHeight - 8 : (target ? target.height + 8 : 0)
@@ -25,9 +27,9 @@ ToolTip {
     readonly property Item layer: T.Overlay.overlay
     x: {
         if (!target || !layer) return 0
-        const centred = (target.width - implicitWidth) / 2
+        const centred = (target.width - width) / 2
         const left = target.mapToItem(layer, centred, 0).x
-        const maxLeft = layer.width - implicitWidth - 8
+        const maxLeft = layer.width - width - 8
         return centred + Math.max(8, Math.min(left, maxLeft)) - left
     }
     contentItem: Text {
@@ -35,6 +37,7 @@ ToolTip {
         text: tip.text
         color: Theme.text
         font: tip.font
+        wrapMode: Text.Wrap
     }
     background: Rectangle {
         color: Theme.bgElevated
