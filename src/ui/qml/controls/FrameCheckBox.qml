@@ -5,7 +5,8 @@ import Vexlo
 
 T.CheckBox {
     id: box
-    implicitWidth: implicitIndicatorWidth + spacing + implicitContentWidth + leftPadding + rightPadding
+    // The text item leaves room for the indicator itself (its left padding).
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight) + topPadding + bottomPadding
     padding: 0
     spacing: Theme.spacingM
