@@ -41,9 +41,13 @@ Rectangle {
     Accessible.name: name
     Accessible.selected: active
 
-    // The request of the active tab, and a row with the keyboard, are marked on their left edge.
+    // A row with the keyboard (reached with Tab) is outlined.
+    border.width: activeFocus ? 1 : 0
+    border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.7)
+
+    // The request of the active tab is marked on its left edge.
     Rectangle {
-        visible: (row.isRequest && row.active) || row.activeFocus
+        visible: row.isRequest && row.active
         width: 2
         height: parent.height
         color: Theme.accent
@@ -91,7 +95,8 @@ Rectangle {
         onPressed: (mouse) => {
             row.pressPoint = Qt.point(mouse.x, mouse.y)
             if (row.editing) return
-            row.forceActiveFocus(Qt.MouseFocusReason)
+            // Ends an inline edit elsewhere (leaving its field commits it).
+            row.sidebar.forceActiveFocus(Qt.MouseFocusReason)
             if (mouse.button !== Qt.RightButton) return
             if (row.isCollection) row.sidebar.tree.setActiveCollectionId(row.itemId)
             else if (row.isRequest) row.sidebar.tabs.openRequest(row.itemId)
@@ -177,7 +182,7 @@ Rectangle {
             sourceComponent: RenameField {
                 initialText: row.name
                 selectOnStart: !row.isRequest
-                focusAfter: row
+                focusAfter: row.sidebar
                 onCommitted: (text) => row.sidebar.commitRename(row.kind, row.itemId, row.name, text)
                 onCancelled: row.sidebar.endEdit()
             }
