@@ -29,6 +29,9 @@ Rectangle {
     readonly property bool draggable: !isCollection && !editing
 
     objectName: kind + "Row:" + name
+    // A row waiting in the list's pool for reuse is not shown (the list only culls it).
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: 30
     color: dropArea.containsDrag ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
