@@ -69,9 +69,18 @@ class SidebarTabsTest : public ::testing::Test {
     ASSERT_TRUE(test::waitUntil([&] { return shown(name); })) << name.toStdString();
     click(name);
   }
+  // The shown row of that kind and name (rows waiting for reuse are hidden), or null.
   QQuickItem* row(const QString& kind, const QString& name) {
     settle();
-    return item(kind + "Row:" + name);
+    return findShown(item("sidebarTree"), kind + "Row:" + name);
+  }
+  static QQuickItem* findShown(QQuickItem* root, const QString& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+      if (QQuickItem* found = findShown(child, name)) return found;
+    }
+    return nullptr;
   }
   // Types text key by key into the focused item.
   void type(const char* text) {
@@ -167,6 +176,44 @@ TEST_F(SidebarTabsTest, RowMenuOpensBesideItsButtonAndTowardsTheLeftNearTheRight
   // A press outside closes it.
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 2, view->height() / 2));
   ASSERT_TRUE(test::waitUntil([&] { return !popupOpen("rowMenu"); }));
+}
+
+TEST_F(SidebarTabsTest, ClicksToggleCollectionsAndFoldersAndOpenRequests) {
+  const QString first = tree()->createCollection();
+  tree()->setRenamingCollectionId("");
+  tree()->renameCollection(first, "First");
+  const QString folder = tree()->createFolder(first, "");
+  tree()->renameFolder(folder, "Admin");
+  const QString request = tree()->createRequest(first, folder);
+  tree()->renameRequest(request, "Login");
+  const QString second = tree()->createCollection();
+  tree()->setRenamingCollectionId("");
+  tree()->renameCollection(second, "Second");
+  tabs()->forceCloseAllTabs();
+  settle();
+  // A new collection collapses the others and becomes the active one.
+  ASSERT_EQ(tree()->activeCollectionIdText(), second);
+  ASSERT_EQ(row("folder", "Admin"), nullptr);
+
+  // A click on a collection makes it active and toggles it.
+  click(row("collection", "First"));
+  EXPECT_EQ(tree()->activeCollectionIdText(), first);
+  EXPECT_TRUE(tree()->expandedCollectionIdsText().contains(first));
+  ASSERT_NE(row("request", "Login"), nullptr);
+
+  // The folder's own flag: its request goes and comes back.
+  click(row("folder", "Admin"));
+  EXPECT_EQ(row("request", "Login"), nullptr);
+  click(row("folder", "Admin"));
+  ASSERT_NE(row("request", "Login"), nullptr);
+
+  // A click on a request opens it.
+  click(row("request", "Login"));
+  EXPECT_EQ(tabs()->activeRequestId(), request);
+
+  click(row("collection", "First"));
+  EXPECT_FALSE(tree()->expandedCollectionIdsText().contains(first));
+  EXPECT_EQ(row("folder", "Admin"), nullptr);
 }
 
 TEST_F(SidebarTabsTest, RightClickOnARequestOpensItInATabEvenWhenTheMenuIsDismissed) {
@@ -282,6 +329,32 @@ TEST_F(SidebarTabsTest, TabStripScrollsByWheelAndKeepsTheActiveTabInView) {
   tabs()->setActiveTab(QString::fromStdString(tabs()->tabSet().tabs.front().id));
   ASSERT_TRUE(test::waitUntil([&] { return inView(0); }));
   EXPECT_DOUBLE_EQ(strip->property("contentX").toDouble(), strip->property("originX").toDouble());
+}
+
+TEST_F(SidebarTabsTest, TabMenuItemsFollowTheTabsAndAResizeClosesIt) {
+  const QString collection = tree()->createCollection();
+  tree()->setRenamingCollectionId("");
+  tree()->createRequest(collection, "");
+  settle();
+  // One tab: "Close Other Tabs" is there but disabled.
+  click(item("tab:0"), Qt::RightButton);
+  ASSERT_TRUE(test::waitUntil([&] { return popupOpen("tabMenu"); }));
+  EXPECT_FALSE(item("menuItem:closeOtherTabs")->isEnabled());
+  EXPECT_TRUE(item("menuItem:closeAllTabs")->isEnabled());
+  view->resize(view->width() - 40, view->height());
+  ASSERT_TRUE(test::waitUntil([&] { return !popupOpen("tabMenu"); }));
+
+  // "+" right-clicked opens the menu for the active tab; "Duplicate Tab" adds a dirty copy.
+  click(item("newTabButton"), Qt::RightButton);
+  clickWhenShown("menuItem:duplicateTab");
+  ASSERT_EQ(tabs()->count(), 2);
+  settle();
+  EXPECT_TRUE(shown("tab:1"));
+  EXPECT_TRUE(childOf(item("tab:1"), "tabDirtyDot")->isVisible());
+  EXPECT_FALSE(childOf(item("tab:0"), "tabDirtyDot")->isVisible());
+  click(item("tab:1"), Qt::RightButton);
+  ASSERT_TRUE(test::waitUntil([&] { return popupOpen("tabMenu"); }));
+  EXPECT_TRUE(item("menuItem:closeOtherTabs")->isEnabled());
 }
 
 TEST_F(SidebarTabsTest, ClosingTwoDirtyTabsPromptsForEachUntilCancel) {
