@@ -138,7 +138,10 @@ QHash<QString, QPainterPath> makePaths() {
     const qreal radius = i % 2 == 0 ? 6.0 : 2.6;
     const qreal angle = (-90.0 + 36.0 * i) * std::numbers::pi / 180.0;
     const QPointF point(8 + radius * std::cos(angle), 8.4 + radius * std::sin(angle));
-    if (i == 0) p.moveTo(point); else p.lineTo(point);
+    if (i == 0)
+      p.moveTo(point);
+    else
+      p.lineTo(point);
   }
   p.closeSubpath();
   paths.insert(QStringLiteral("star"), p);

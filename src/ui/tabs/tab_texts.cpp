@@ -48,7 +48,8 @@ QVariantList TabTexts::contextMenuFor(bool forTab, int tabCount, const QString& 
 
 QString TabTexts::promptText(const QString& draftName) {
   const QString name = draftName.trimmed().isEmpty() ? QStringLiteral("New request") : draftName;
-  return QStringLiteral("<b>") + name.toHtmlEscaped() + QStringLiteral("</b> has unsaved changes. Save these changes to avoid losing your work.");
+  return QStringLiteral("<b>") + name.toHtmlEscaped() +
+         QStringLiteral("</b> has unsaved changes. Save these changes to avoid losing your work.");
 }
 
 }  // namespace vexlo::ui

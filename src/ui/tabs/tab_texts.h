@@ -27,7 +27,9 @@ class TabTexts : public QObject {
   // The tab bar's context menu, in order: maps with `id` (empty for a separator), `label`,
   // `shortcut` (the text shown) and `enabled`. With `forTab` false (opened on "+" without a tab)
   // only the items that need no tab are listed.
-  Q_INVOKABLE QVariantList contextMenu(bool forTab, int tabCount) const { return contextMenuFor(forTab, tabCount, os_); }
+  Q_INVOKABLE QVariantList contextMenu(bool forTab, int tabCount) const {
+    return contextMenuFor(forTab, tabCount, os_);
+  }
   static QVariantList contextMenuFor(bool forTab, int tabCount, const QString& os);
 
   // The prompt's text (styled): the draft's name in bold, "New request" when blank.

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QMimeData>
-#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include "core/app_paths.h"

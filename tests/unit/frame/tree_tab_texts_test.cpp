@@ -39,11 +39,9 @@ TEST(MenuPlacement, AtThePointerKeptEightPixelsInside) {
   const QSizeF window(1000, 700);
   const QSizeF rowMenu(188, 220);
   const std::pair<QPointF, QPointF> cases[] = {
-      {{100, 100}, {100, 100}},
-      {{990, 100}, {804, 100}},  // moved left
-      {{100, 690}, {100, 472}},  // moved up
-      {{999, 699}, {804, 472}},
-      {{2, 3}, {8, 8}},
+      {{100, 100}, {100, 100}}, {{990, 100}, {804, 100}},  // moved left
+      {{100, 690}, {100, 472}},                            // moved up
+      {{999, 699}, {804, 472}}, {{2, 3}, {8, 8}},
   };
   for (const auto& [pointer, expected] : cases) {
     EXPECT_EQ(MenuPlacement::atPointer(pointer, window, rowMenu), expected) << pointer.x() << "," << pointer.y();
@@ -85,9 +83,9 @@ TEST(SidebarTexts, MethodBadges) {
 TEST(SidebarTexts, RenameCommitsOnlyATrimmedNewName) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"Users", "  Accounts  ", "Accounts"},
-      {"Users", "Users", ""},      // unchanged
-      {"Users", "  Users ", ""},   // unchanged once trimmed
-      {"Users", "   ", ""},        // blank
+      {"Users", "Users", ""},     // unchanged
+      {"Users", "  Users ", ""},  // unchanged once trimmed
+      {"Users", "   ", ""},       // blank
       {"Users", "", ""},
       {"Users", "users", "users"},  // case counts
   };
@@ -103,8 +101,9 @@ TEST(SidebarTexts, DragPayloadRoundTripsAndRefusesForeignData) {
   EXPECT_EQ(read.value("kind"), "request");
   EXPECT_EQ(read.value("id"), "r-1");
   EXPECT_EQ(SidebarTexts::readPayload(SidebarTexts::dragPayload("folder", "f")).value("kind"), "folder");
-  for (const char* foreign : {"", "file:///tmp/x.json", "[1,2]", R"({"kind":"collection","id":"c"})",
-                              R"({"kind":"request"})", R"({"kind":"request","id":""})", R"({"kind":"request","id":7})"}) {
+  for (const char* foreign :
+       {"", "file:///tmp/x.json", "[1,2]", R"({"kind":"collection","id":"c"})", R"({"kind":"request"})",
+        R"({"kind":"request","id":""})", R"({"kind":"request","id":7})"}) {
     EXPECT_TRUE(SidebarTexts::readPayload(foreign).isEmpty()) << foreign;
   }
 }
@@ -132,16 +131,20 @@ void PrintTo(const MenuRow& row, std::ostream* os) {
 
 TEST(TabTexts, ContextMenuItemsShortcutsAndDisabledStates) {
   const MenuRow separator{"", "", "", false};
-  const std::vector<MenuRow> oneTab{
-      {"newRequest", "New Request", "Ctrl+T", true},  {"duplicateTab", "Duplicate Tab", "", true}, separator,
-      {"closeTab", "Close Tab", "Ctrl+W", true},      {"forceCloseTab", "Force Close Tab", "Ctrl+Alt+W", true},
-      {"closeOtherTabs", "Close Other Tabs", "", false},  // fewer than two tabs
-      {"closeAllTabs", "Close All Tabs", "", true},   {"forceCloseAllTabs", "Force Close All Tabs", "", true}};
+  const std::vector<MenuRow> oneTab{{"newRequest", "New Request", "Ctrl+T", true},
+                                    {"duplicateTab", "Duplicate Tab", "", true},
+                                    separator,
+                                    {"closeTab", "Close Tab", "Ctrl+W", true},
+                                    {"forceCloseTab", "Force Close Tab", "Ctrl+Alt+W", true},
+                                    {"closeOtherTabs", "Close Other Tabs", "", false},  // fewer than two tabs
+                                    {"closeAllTabs", "Close All Tabs", "", true},
+                                    {"forceCloseAllTabs", "Force Close All Tabs", "", true}};
   EXPECT_EQ(rows(TabTexts::contextMenuFor(true, 1, "linux")), oneTab);
   EXPECT_TRUE(rows(TabTexts::contextMenuFor(true, 2, "windows"))[5].enabled);
 
   // Without a tab: nothing that needs one, and nothing to close.
-  const std::vector<MenuRow> noTab{{"newRequest", "New Request", "Ctrl+T", true}, separator,
+  const std::vector<MenuRow> noTab{{"newRequest", "New Request", "Ctrl+T", true},
+                                   separator,
                                    {"closeAllTabs", "Close All Tabs", "", false},
                                    {"forceCloseAllTabs", "Force Close All Tabs", "", false}};
   EXPECT_EQ(rows(TabTexts::contextMenuFor(false, 0, "linux")), noTab);
