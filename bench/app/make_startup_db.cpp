@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "large_database.h"
+#include "data/large_database.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

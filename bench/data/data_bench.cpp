@@ -8,7 +8,7 @@
 #include "core/records/ids.h"
 #include "core/records/request_factory.h"
 #include "core/variables/substitute.h"
-#include "large_database.h"
+#include "data/large_database.h"
 
 using namespace vexlo::core;
 

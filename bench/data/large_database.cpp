@@ -1,5 +1,5 @@
 // The benchmark database, written through the repository.
-#include "large_database.h"
+#include "data/large_database.h"
 
 #include "core/db/repository.h"
 #include "core/records/ids.h"

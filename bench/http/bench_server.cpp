@@ -1,5 +1,5 @@
 // BenchServer: sequential connections, one thread; idle requests park until the client leaves.
-#include "bench_server.h"
+#include "http/bench_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

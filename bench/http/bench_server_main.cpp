@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench_server.h"
+#include "http/bench_server.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "bench_server.h"
+#include "http/bench_server.h"
 #include "core/json.h"
 #include "host/bridge.h"
 #include "host/commands.h"

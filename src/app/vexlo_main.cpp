@@ -7,10 +7,10 @@
 
 #include "core/app_identity.h"
 #include "host/single_instance.h"
-#include "shell/desktop_app.h"
-#include "shell/scene_graph_choice.h"
-#include "theme/app_icon.h"
-#include "theme/system_preferences.h"
+#include "ui/shell/desktop_app.h"
+#include "ui/shell/scene_graph_choice.h"
+#include "ui/theme/app_icon.h"
+#include "ui/theme/system_preferences.h"
 
 namespace {
 

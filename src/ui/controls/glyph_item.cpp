@@ -1,5 +1,5 @@
 // The glyph paths on a 16 × 16 grid and their painting.
-#include "controls/glyph_item.h"
+#include "ui/controls/glyph_item.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Placement of the row and tab menus: beside their button, flipped near the right edge, or at the pointer.
-#include "frame/menu_placement.h"
+#include "ui/frame/menu_placement.h"
 
 #include <algorithm>
 

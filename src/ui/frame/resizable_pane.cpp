@@ -1,5 +1,5 @@
 // ResizablePane: stored size, pointer drag with the edge rule, keyboard steps.
-#include "frame/resizable_pane.h"
+#include "ui/frame/resizable_pane.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // Window shortcuts per platform: their key sequences and the texts shown for them.
-#include "frame/shortcut_texts.h"
+#include "ui/frame/shortcut_texts.h"
 
 #include <QSysInfo>
 

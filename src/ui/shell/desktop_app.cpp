@@ -1,5 +1,5 @@
 // DesktopApp: the host's start-up sequence and the second-launch hand-over.
-#include "shell/desktop_app.h"
+#include "ui/shell/desktop_app.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -14,8 +14,8 @@
 
 #include "core/app_paths.h"
 #include "host/commands.h"
-#include "shell/window_context.h"
-#include "shell/window_manager.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 
 namespace vexlo::ui {
 

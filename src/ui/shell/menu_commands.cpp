@@ -1,5 +1,5 @@
 // Forwarded menu commands reaching the window's tab operations.
-#include "shell/menu_commands.h"
+#include "ui/shell/menu_commands.h"
 
 #include "core/app_state/app_state.h"
 #include "host/app_menu.h"

@@ -1,5 +1,5 @@
 // Picks the Qt Quick scene graph before the first window: software where OpenGL is a CPU rasterizer.
-#include "shell/scene_graph_choice.h"
+#include "ui/shell/scene_graph_choice.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

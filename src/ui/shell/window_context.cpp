@@ -1,11 +1,11 @@
 // WindowContext: per-window host events, menu model and window operations for QML.
-#include "shell/window_context.h"
+#include "ui/shell/window_context.h"
 
 #include <QQuickWindow>
 
 #include "core/app_identity.h"
-#include "shell/menu_commands.h"
-#include "shell/window_manager.h"
+#include "ui/shell/menu_commands.h"
+#include "ui/shell/window_manager.h"
 
 namespace vexlo::ui {
 

@@ -1,5 +1,5 @@
 // The sidebar's menus, confirmation texts, method badges, rename rule and drag payload.
-#include "sidebar/sidebar_texts.h"
+#include "ui/sidebar/sidebar_texts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 // The tab bar's tooltips and context menu with their shortcut texts, and the close prompt's text.
-#include "tabs/tab_texts.h"
+#include "ui/tabs/tab_texts.h"
 
 #include <QSysInfo>
 #include <QVariantMap>
 
-#include "frame/shortcut_texts.h"
+#include "ui/frame/shortcut_texts.h"
 
 namespace vexlo::ui {
 namespace {

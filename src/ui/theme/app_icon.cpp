@@ -1,5 +1,5 @@
 // The application's icon from the bundled PNGs (rendered from packaging/icons/com.zantro.vexlo.svg).
-#include "theme/app_icon.h"
+#include "ui/theme/app_icon.h"
 
 namespace vexlo::ui {
 

@@ -1,5 +1,5 @@
 // Registers the fonts compiled into the resources and sets the default application font.
-#include "theme/bundled_fonts.h"
+#include "ui/theme/bundled_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 // System appearance preferences from the freedesktop settings portal.
-#include "theme/system_preferences.h"
+#include "ui/theme/system_preferences.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

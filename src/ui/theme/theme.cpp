@@ -1,7 +1,7 @@
 // Theme: palette lookup by token name, method colours, the font-size scale.
-#include "theme/theme.h"
+#include "ui/theme/theme.h"
 
-#include "theme/theme_tokens.h"
+#include "ui/theme/theme_tokens.h"
 
 namespace vexlo::ui {
 

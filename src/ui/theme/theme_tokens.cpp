@@ -1,5 +1,5 @@
 // The colour tokens of both themes.
-#include "theme/theme_tokens.h"
+#include "ui/theme/theme_tokens.h"
 
 namespace vexlo::ui {
 

@@ -15,8 +15,8 @@
 
 #include "host/http/execute_http.h"
 #include "host/http/http_payload.h"
-#include "http_test_support.h"
-#include "loopback_http_server.h"
+#include "integration/http/http_test_support.h"
+#include "integration/http/loopback_http_server.h"
 #include "support/test_env.h"
 
 namespace vexlo::test {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "host/http/spill_store.h"
-#include "http_test_support.h"
-#include "loopback_http_server.h"
+#include "integration/http/http_test_support.h"
+#include "integration/http/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {

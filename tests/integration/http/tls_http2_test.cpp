@@ -16,7 +16,7 @@
 #include <openssl/x509_vfy.h>
 
 #include "host/http/ca_store.h"
-#include "http_test_support.h"
+#include "integration/http/http_test_support.h"
 #include "support/test_env.h"
 
 namespace vexlo::test {

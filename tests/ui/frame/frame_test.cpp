@@ -18,8 +18,8 @@
 #include "core/local_storage.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include "shell/window_context.h"
-#include "shell/window_manager.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
 

@@ -1,7 +1,7 @@
 // The scene-graph decision: the user's variables, the platform and the OpenGL renderer's name.
 #include <gtest/gtest.h>
 
-#include "shell/scene_graph_choice.h"
+#include "ui/shell/scene_graph_choice.h"
 
 namespace vexlo::ui {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "shell/desktop_app.h"
-#include "shell/window_context.h"
-#include "shell/window_manager.h"
+#include "ui/shell/desktop_app.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 #include "support/test_env.h"
 
 namespace vexlo::ui {

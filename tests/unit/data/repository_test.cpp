@@ -9,7 +9,7 @@
 
 #include "core/db/row_mapping.h"
 #include "core/records/record_json.h"
-#include "data_test_support.h"
+#include "unit/data/data_test_support.h"
 
 using namespace vexlo::core;
 using vexlo::Json;

@@ -5,9 +5,9 @@
 
 #include <QVariantMap>
 
-#include "frame/menu_placement.h"
-#include "sidebar/sidebar_texts.h"
-#include "tabs/tab_texts.h"
+#include "ui/frame/menu_placement.h"
+#include "ui/sidebar/sidebar_texts.h"
+#include "ui/tabs/tab_texts.h"
 
 namespace vexlo::ui {
 namespace {

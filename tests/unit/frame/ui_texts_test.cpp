@@ -4,8 +4,8 @@
 
 #include <QKeySequence>
 
-#include "frame/resizable_pane.h"
-#include "frame/shortcut_texts.h"
+#include "ui/frame/resizable_pane.h"
+#include "ui/frame/shortcut_texts.h"
 
 namespace vexlo::ui {
 namespace {
