@@ -5,7 +5,7 @@
 #include "host/bridge.h"
 #include "host/host_state.h"
 #include "host/http/http_commands.h"
-#include "host/process_info.h"
+#include "host/internal/process_info.h"
 
 namespace vexlo::host {
 

@@ -1,5 +1,5 @@
 // `executable_path`: the running program file's path as text.
-#include "host/process_info.h"
+#include "host/internal/process_info.h"
 
 #include <cerrno>
 #include <climits>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/db/flat_columns.h"
+#include "core/db/internal/flat_columns.h"
 #include "core/db/sqlite_database.h"
 #include "core/json.h"
 #include "core/records/record_json.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/db/flat_json.h"
+#include "core/db/internal/flat_json.h"
 #include "core/json.h"
 
 namespace {

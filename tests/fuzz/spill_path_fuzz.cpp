@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/http/spill_store.h"
+#include "host/http/internal/spill_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace http = vexlo::host::http;

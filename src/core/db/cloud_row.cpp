@@ -1,5 +1,5 @@
 // Validation and normalisation of cloud rows of the data tables (collections, folders, requests).
-#include "core/db/cloud_row.h"
+#include "core/db/internal/cloud_row.h"
 
 #include <algorithm>
 #include <cmath>

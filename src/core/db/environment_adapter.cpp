@@ -1,6 +1,6 @@
 // The environment adapter: environments of a collection, their rows, their queue entries and the active flag.
 #include "core/db/repository.h"
-#include "core/db/row_mapping.h"
+#include "core/db/internal/row_mapping.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 

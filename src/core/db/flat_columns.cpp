@@ -1,7 +1,7 @@
 // Reading the flat JSON shapes of columns straight into record parts, without a JSON tree.
-#include "core/db/flat_columns.h"
+#include "core/db/internal/flat_columns.h"
 
-#include "core/db/flat_json.h"
+#include "core/db/internal/flat_json.h"
 #include "core/records/record_fields.h"
 
 namespace vexlo::core::db {

@@ -1,5 +1,5 @@
 // A fast reader for the flat JSON shapes most columns hold (lists of rows, small objects of scalars).
-#include "core/db/flat_json.h"
+#include "core/db/internal/flat_json.h"
 
 #include <charconv>
 #include <cstdint>

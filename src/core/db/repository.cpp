@@ -2,9 +2,9 @@
 #include "core/db/repository.h"
 
 #include "core/app_paths.h"
-#include "core/db/data_tables.h"
-#include "core/db/row_mapping.h"
-#include "core/db/schema.h"
+#include "core/db/internal/data_tables.h"
+#include "core/db/internal/row_mapping.h"
+#include "core/db/internal/schema.h"
 #include "core/records/record_json.h"
 
 namespace vexlo::core::db {

@@ -1,7 +1,7 @@
 // Queuing changes for the cloud: one entry per row, data-table payloads validated and normalised.
-#include "core/db/cloud_row.h"
+#include "core/db/internal/cloud_row.h"
 #include "core/db/repository.h"
-#include "core/db/row_mapping.h"
+#include "core/db/internal/row_mapping.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 

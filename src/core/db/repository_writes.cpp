@@ -1,9 +1,9 @@
 // The repository's writes: records, workspaces, globals, history, tombstone purge, moving rows between workspaces.
 #include <QDateTime>
 
-#include "core/db/data_tables.h"
+#include "core/db/internal/data_tables.h"
 #include "core/db/repository.h"
-#include "core/db/row_mapping.h"
+#include "core/db/internal/row_mapping.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 

@@ -1,7 +1,7 @@
 // Mapping between database rows and records, and the cloud payloads built from records.
-#include "core/db/row_mapping.h"
+#include "core/db/internal/row_mapping.h"
 
-#include "core/db/flat_columns.h"
+#include "core/db/internal/flat_columns.h"
 #include "core/records/record_json.h"
 #include "core/text/utf8.h"
 

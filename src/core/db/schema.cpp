@@ -1,5 +1,5 @@
 // The local database schema: its tables, its numbered migrations and the preparation run at every start.
-#include "core/db/schema.h"
+#include "core/db/internal/schema.h"
 
 #include <array>
 #include <string>

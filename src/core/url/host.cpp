@@ -1,5 +1,5 @@
 // Host parsing: IPv6 and IPv4 literals, IDNA domains through libidn2, opaque hosts.
-#include "core/url/host.h"
+#include "core/url/internal/host.h"
 
 #include <idn2.h>
 

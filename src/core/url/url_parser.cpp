@@ -4,7 +4,7 @@
 
 #include "core/text/ascii.h"
 #include "core/text/utf8.h"
-#include "core/url/host.h"
+#include "core/url/internal/host.h"
 #include "core/url/percent_encoding.h"
 #include "core/url/url.h"
 

@@ -1,5 +1,5 @@
 // Text-or-Base64 decision and Base64 for response bodies.
-#include "host/http/body_encoding.h"
+#include "host/http/internal/body_encoding.h"
 
 #include <openssl/evp.h>
 

@@ -1,5 +1,5 @@
 // BodySink: bounded memory for any body size; the spill file receives everything past 2 MiB.
-#include "host/http/body_sink.h"
+#include "host/http/internal/body_sink.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/text/utf8.h"
-#include "host/http/spill_store.h"
+#include "host/http/internal/spill_store.h"
 
 namespace vexlo::host::http {
 

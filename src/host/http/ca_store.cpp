@@ -1,5 +1,5 @@
 // Builds the shared X509_STORE from the compiled-in roots and the optional extra CA file.
-#include "host/http/ca_store.h"
+#include "host/http/internal/ca_store.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>

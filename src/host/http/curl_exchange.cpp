@@ -1,13 +1,13 @@
 // One HTTP hop on libcurl: the receiving callbacks, the cancellable multi loop and the mapping of
 // how a transfer ended to the engine's outcomes and error texts.
-#include "host/http/curl_exchange.h"
+#include "host/http/internal/curl_exchange.h"
 
 #include <curl/curl.h>
 
 #include <mutex>
 #include <string>
 
-#include "host/http/curl_options.h"
+#include "host/http/internal/curl_options.h"
 
 namespace vexlo::host::http {
 

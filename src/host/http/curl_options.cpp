@@ -1,5 +1,5 @@
 // libcurl options of one hop: exactly what to send, and nothing libcurl would add on its own.
-#include "host/http/curl_options.h"
+#include "host/http/internal/curl_options.h"
 
 #include <openssl/ssl.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/text/ascii.h"
-#include "host/http/ca_store.h"
+#include "host/http/internal/ca_store.h"
 
 namespace vexlo::host::http {
 

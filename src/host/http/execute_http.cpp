@@ -1,5 +1,5 @@
 // execute_http and cancel_http_request: registration, the redirect loop and the response record.
-#include "host/http/execute_http.h"
+#include "host/http/internal/execute_http.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,11 +7,11 @@
 #include "core/text/ascii.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space.h"
-#include "host/http/body_sink.h"
-#include "host/http/curl_exchange.h"
-#include "host/http/reason_phrase.h"
-#include "host/http/request_builder.h"
-#include "host/http/response_head.h"
+#include "host/http/internal/body_sink.h"
+#include "host/http/internal/curl_exchange.h"
+#include "host/http/internal/reason_phrase.h"
+#include "host/http/internal/request_builder.h"
+#include "host/http/internal/response_head.h"
 
 namespace vexlo::host::http {
 

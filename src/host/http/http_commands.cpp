@@ -5,10 +5,10 @@
 
 #include "core/text/utf8.h"
 #include "host/bridge.h"
-#include "host/http/body_encoding.h"
-#include "host/http/execute_http.h"
-#include "host/http/http_payload.h"
-#include "host/http/spill_store.h"
+#include "host/http/internal/body_encoding.h"
+#include "host/http/internal/execute_http.h"
+#include "host/http/internal/http_payload.h"
+#include "host/http/internal/spill_store.h"
 
 namespace vexlo::host::http {
 

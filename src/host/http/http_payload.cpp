@@ -1,5 +1,5 @@
 // Decoding of HttpRequestPayload from JSON with the decoder's reason texts; header look-up.
-#include "host/http/http_payload.h"
+#include "host/http/internal/http_payload.h"
 
 #include "core/text/ascii.h"
 #include "host/bridge.h"

@@ -1,5 +1,5 @@
 // The usual extension-to-media-type table for multipart file parts, as sorted data.
-#include "host/http/mime_types.h"
+#include "host/http/internal/mime_types.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The table of standard reason phrases.
-#include "host/http/reason_phrase.h"
+#include "host/http/internal/reason_phrase.h"
 
 #include <map>
 

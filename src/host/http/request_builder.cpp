@@ -1,5 +1,5 @@
 // Request preparation: method and header checks, URL parsing, raw/urlencoded/multipart bodies.
-#include "host/http/request_builder.h"
+#include "host/http/internal/request_builder.h"
 
 #include <QRandomGenerator>
 
@@ -16,8 +16,8 @@
 #include "core/text/utf8.h"
 #include "core/text/white_space.h"
 #include "core/url/percent_encoding.h"
-#include "host/http/mime_types.h"
-#include "host/http/spill_store.h"
+#include "host/http/internal/mime_types.h"
+#include "host/http/internal/spill_store.h"
 
 namespace vexlo::host::http {
 

@@ -1,5 +1,5 @@
 // Parsing of raw response header lines and the grouping of fields for the response record.
-#include "host/http/response_head.h"
+#include "host/http/internal/response_head.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
 // Spill files: creation in the spill directory, path validation, range reads, copy and delete.
-#include "host/http/spill_store.h"
+#include "host/http/internal/spill_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

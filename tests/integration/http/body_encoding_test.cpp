@@ -1,7 +1,7 @@
 // The text-or-Base64 decision: content-type markers, then UTF-8 validity, then Base64.
 #include <gtest/gtest.h>
 
-#include "host/http/body_encoding.h"
+#include "host/http/internal/body_encoding.h"
 
 namespace vexlo::host::http {
 namespace {

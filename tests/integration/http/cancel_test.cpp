@@ -13,8 +13,8 @@
 #include <atomic>
 #include <vector>
 
-#include "host/http/execute_http.h"
-#include "host/http/http_payload.h"
+#include "host/http/internal/execute_http.h"
+#include "host/http/internal/http_payload.h"
 #include "integration/http/http_test_support.h"
 #include "integration/http/loopback_http_server.h"
 #include "support/test_env.h"

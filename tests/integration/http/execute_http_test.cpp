@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/http/spill_store.h"
+#include "host/http/internal/spill_store.h"
 #include "integration/http/http_test_support.h"
 #include "integration/http/loopback_http_server.h"
 

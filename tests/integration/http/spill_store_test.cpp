@@ -15,7 +15,7 @@
 #include <fstream>
 #include <functional>
 
-#include "host/http/spill_store.h"
+#include "host/http/internal/spill_store.h"
 #include "integration/http/http_test_support.h"
 #include "integration/http/loopback_http_server.h"
 

@@ -15,7 +15,7 @@
 
 #include <openssl/x509_vfy.h>
 
-#include "host/http/ca_store.h"
+#include "host/http/internal/ca_store.h"
 #include "integration/http/http_test_support.h"
 #include "support/test_env.h"
 

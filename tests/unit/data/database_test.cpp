@@ -13,7 +13,7 @@
 
 #include "core/app_paths.h"
 #include "core/db/repository.h"
-#include "core/db/schema.h"
+#include "core/db/internal/schema.h"
 #include "core/db/sqlite_database.h"
 
 using namespace vexlo::core;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/db/flat_json.h"
+#include "core/db/internal/flat_json.h"
 #include "fuzz/column_decoders.h"
 
 namespace vexlo::testing {

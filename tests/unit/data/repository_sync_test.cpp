@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "core/db/cloud_row.h"
-#include "core/db/row_mapping.h"
+#include "core/db/internal/cloud_row.h"
+#include "core/db/internal/row_mapping.h"
 #include "core/records/record_json.h"
 #include "core/text/utf8.h"
 #include "unit/data/data_test_support.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/db/row_mapping.h"
+#include "core/db/internal/row_mapping.h"
 #include "core/records/record_json.h"
 #include "unit/data/data_test_support.h"
 

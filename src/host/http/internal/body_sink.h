@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/text/utf8.h"
-#include "host/http/body_encoding.h"
+#include "host/http/internal/body_encoding.h"
 
 namespace vexlo::host::http {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/http/http_payload.h"
+#include "host/http/internal/http_payload.h"
 
 namespace vexlo::host::http {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/result.h"
-#include "host/http/body_encoding.h"
+#include "host/http/internal/body_encoding.h"
 
 namespace vexlo::host::http {
 

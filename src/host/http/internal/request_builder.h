@@ -7,7 +7,7 @@
 #include "core/result.h"
 #include "core/url/url.h"
 #include "host/http/cancel_registry.h"
-#include "host/http/http_payload.h"
+#include "host/http/internal/http_payload.h"
 
 namespace vexlo::host::http {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "core/result.h"
-#include "host/http/curl_exchange.h"
-#include "host/http/request_builder.h"
+#include "host/http/internal/curl_exchange.h"
+#include "host/http/internal/request_builder.h"
 
 namespace vexlo::host::http {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/http/body_sink.h"
+#include "host/http/internal/body_sink.h"
 #include "host/http/cancel_registry.h"
-#include "host/http/request_builder.h"
-#include "host/http/response_head.h"
+#include "host/http/internal/request_builder.h"
+#include "host/http/internal/response_head.h"
 
 typedef void CURLM;
 
