@@ -11,6 +11,7 @@
 #include "data/large_database.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
 
 namespace {
 

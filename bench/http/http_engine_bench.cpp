@@ -50,12 +50,12 @@ void BM_ExecuteHttpThroughBridge(benchmark::State& state) {
   vexlo::host::Bridge bridge;
   vexlo::host::registerCommands(bridge, hostState);
   const std::string argsText =
-      vexlo::Json{{"requestId", "bench:1"},
-                  {"req", {{"method", "GET"}, {"url", server().url("/small")}, {"headers", vexlo::Json::array()},
+      vexlo::core::Json{{"requestId", "bench:1"},
+                  {"req", {{"method", "GET"}, {"url", server().url("/small")}, {"headers", vexlo::core::Json::array()},
                            {"bodyMode", "none"}, {"followRedirects", true}, {"timeoutMs", 30000}, {"verifyTls", true}}}}
           .dump();
   for (auto _ : state) {
-    const vexlo::Json args = vexlo::Json::parse(argsText);
+    const vexlo::core::Json args = vexlo::core::Json::parse(argsText);
     vexlo::host::CommandResult result = bridge.invokeBlocking("execute_http", args);
     if (!result) state.SkipWithError(result.error().c_str());
     std::string out = result ? result->dump() : std::string();
@@ -69,7 +69,7 @@ void BM_CancelIdleExchange(benchmark::State& state) {
   vexlo::host::HostState hostState;
   vexlo::host::Bridge bridge;
   vexlo::host::registerCommands(bridge, hostState);
-  const vexlo::Json request = {{"method", "GET"}, {"url", server().url("/idle")}, {"headers", vexlo::Json::array()},
+  const vexlo::core::Json request = {{"method", "GET"}, {"url", server().url("/idle")}, {"headers", vexlo::core::Json::array()},
                                {"bodyMode", "none"}, {"followRedirects", true}, {"timeoutMs", 60000}, {"verifyTls", true}};
   for (auto _ : state) {
     const int seen = server().requestsSeen();

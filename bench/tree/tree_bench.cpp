@@ -14,6 +14,8 @@
 #include "core/tree/tree_store.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
+using namespace vexlo::core::app_state;
 
 namespace {
 

@@ -16,11 +16,11 @@ int runInvoke(const QStringList& arguments) {
     return 2;
   }
   const std::string command = arguments.at(0).toStdString();
-  Json args = Json::object();
+  core::Json args = core::Json::object();
   if (arguments.size() == 2) {
     try {
-      args = Json::parse(arguments.at(1).toStdString());
-    } catch (const Json::parse_error& error) {
+      args = core::Json::parse(arguments.at(1).toStdString());
+    } catch (const core::Json::parse_error& error) {
       std::fprintf(stderr, "vexlo-cli: the arguments are not JSON: %s\n", error.what());
       return 2;
     }
@@ -44,7 +44,7 @@ int runInvoke(const QStringList& arguments) {
   }
   // Commands answer valid UTF-8; should one ever not, the bytes that are not UTF-8 become U+FFFD
   // rather than the tool aborting on an answer it cannot write.
-  std::printf("%s\n", result->dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+  std::printf("%s\n", result->dump(-1, ' ', false, core::Json::error_handler_t::replace).c_str());
   return 0;
 }
 

@@ -20,8 +20,8 @@ void printUsage() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::identity::kIdentifier));
-  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::identity::kVersion));
+  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::core::identity::kIdentifier));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::core::identity::kVersion));
 
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const QString verb = args.takeFirst();
   if (verb == QLatin1String("invoke")) return vexlo::cli::runInvoke(args);
   if (verb == QLatin1String("--version")) {
-    std::printf("%s\n", vexlo::identity::kVersion);
+    std::printf("%s\n", vexlo::core::identity::kVersion);
     return 0;
   }
   printUsage();

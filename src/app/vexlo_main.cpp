@@ -19,8 +19,8 @@ constexpr int kExitInstanceUnresponsive = 2;
 
 void setIdentity() {
   // The application name is the identifier so per-user folders are named after it.
-  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::identity::kIdentifier));
-  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::identity::kVersion));
+  QCoreApplication::setApplicationName(QString::fromLatin1(vexlo::core::identity::kIdentifier));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(vexlo::core::identity::kVersion));
   QCoreApplication::setOrganizationName(QString());
 }
 
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
 
   QGuiApplication app(argc, argv);
   setIdentity();
-  QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::identity::kProductName));
-  QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::identity::kIdentifier));
+  QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::core::identity::kProductName));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::core::identity::kIdentifier));
   // The default for every window, dialogs included (each window also sets it itself).
   QGuiApplication::setWindowIcon(vexlo::ui::applicationIcon());
   QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -1,7 +1,7 @@
 // The application's identity: product name, version, identifier and deep-link scheme.
 #pragma once
 
-namespace vexlo::identity {
+namespace vexlo::core::identity {
 
 inline constexpr const char* kProductName = "Vexlo";
 inline constexpr const char* kVersion = VEXLO_VERSION;
@@ -9,4 +9,4 @@ inline constexpr const char* kVersion = VEXLO_VERSION;
 inline constexpr const char* kIdentifier = "com.zantro.vexlo";
 inline constexpr const char* kDeepLinkScheme = "zantro-api";
 
-}  // namespace vexlo::identity
+}  // namespace vexlo::core::identity

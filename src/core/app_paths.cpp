@@ -12,7 +12,7 @@
 
 #include "core/app_identity.h"
 
-namespace vexlo::paths {
+namespace vexlo::core::paths {
 namespace {
 
 QString appDir(QStandardPaths::StandardLocation base) {
@@ -55,4 +55,4 @@ QString sqliteConnectionPath(const QString& connection) {
   return QDir(appConfigDir()).filePath(name);
 }
 
-}  // namespace vexlo::paths
+}  // namespace vexlo::core::paths

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vexlo::paths {
+namespace vexlo::core::paths {
 
 // Configuration directory ($XDG_CONFIG_HOME/com.zantro.vexlo on Linux); holds zantro.db, so it is
 // owner-only (0700), made so and set so again on every call.
@@ -13,4 +13,4 @@ QString appDataDir();
 // File for a connection string "sqlite:<name>" inside the configuration directory.
 QString sqliteConnectionPath(const QString& connection);
 
-}  // namespace vexlo::paths
+}  // namespace vexlo::core::paths

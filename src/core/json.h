@@ -3,6 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vexlo {
+namespace vexlo::core {
 using Json = nlohmann::ordered_json;
 }

@@ -12,7 +12,7 @@
 
 #include "core/app_paths.h"
 
-namespace vexlo {
+namespace vexlo::core {
 
 LocalStorage& LocalStorage::instance() {
   // A function-local static: its destructor runs when the process exits normally and writes
@@ -130,4 +130,4 @@ bool LocalStorage::writeFile(const std::map<QString, QString>& items) const {
   return QFile::setPermissions(filePath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-}  // namespace vexlo
+}  // namespace vexlo::core

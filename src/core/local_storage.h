@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-namespace vexlo {
+namespace vexlo::core {
 
 // Values are plain strings, as the keys' readers expect. The file lives in the app data
 // directory with owner-only permissions. A missing, unreadable or corrupt file reads as an
@@ -67,4 +67,4 @@ class LocalStorage {
   std::thread writer_;               // started by the first change
 };
 
-}  // namespace vexlo
+}  // namespace vexlo::core

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace vexlo {
+namespace vexlo::core {
 
 struct Error {
   std::string message;
@@ -79,7 +79,7 @@ class [[nodiscard]] Result<void> {
 
 inline Error fail(std::string message) { return Error{std::move(message)}; }
 
-}  // namespace vexlo
+}  // namespace vexlo::core
 
 // Early returns for functions that answer a Result, as absl's and SQLite's error paths read:
 //   VEXLO_TRY(expr);                       returns expr's error, if any

@@ -69,19 +69,19 @@ void AppMenuState::setUpdateVersion(std::optional<QString> version) {
 
 void registerAppMenuCommands(Bridge& bridge, AppMenuState& menu) {
   bridge.add("set_update_menu", {{"version", ArgKind::NullableString}},
-             [&menu](const Json& args, const CommandContext&) -> CommandResult {
+             [&menu](const core::Json& args, const CommandContext&) -> CommandResult {
                auto it = args.find("version");
                if (it == args.end() || it->is_null()) {
                  menu.setUpdateVersion(std::nullopt);
                } else {
                  menu.setUpdateVersion(QString::fromStdString(it->get<std::string>()));
                }
-               return Json(nullptr);
+               return core::Json(nullptr);
              });
   // The window buttons are drawn by our own title bar on Linux and Windows, so there is
   // nothing to place; macOS builds reposition the system buttons here.
   bridge.add("reposition_traffic_lights", {},
-             [](const Json&, const CommandContext&) -> CommandResult { return Json(nullptr); });
+             [](const core::Json&, const CommandContext&) -> CommandResult { return core::Json(nullptr); });
 }
 
 }  // namespace vexlo::host

@@ -20,7 +20,7 @@ Bridge::Bridge() {
 }
 
 void Bridge::add(std::string name, std::vector<ArgRule> args, CommandHandler handler, RunOn runOn) {
-  CommandAdmission admit = [handler = std::move(handler)](const Json& args, const CommandContext& context) -> CommandWork {
+  CommandAdmission admit = [handler = std::move(handler)](const core::Json& args, const CommandContext& context) -> CommandWork {
     return [handler, args, context] { return handler(args, context); };
   };
   commands_[std::move(name)] = Command{std::move(args), std::move(admit), runOn};
@@ -37,27 +37,27 @@ const Bridge::Command* Bridge::find(const std::string& name) const {
   return it == commands_.end() ? nullptr : &it->second;
 }
 
-std::string describeJsonValue(const Json& value) {
+std::string describeJsonValue(const core::Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
-    case Json::value_t::number_integer: return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
-    case Json::value_t::number_unsigned: return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
-    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case Json::value_t::string: return "string " + value.dump();
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
+    case core::Json::value_t::null: return "null";
+    case core::Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case core::Json::value_t::number_integer: return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+    case core::Json::value_t::number_unsigned: return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
+    case core::Json::value_t::number_float: return "floating point `" + value.dump() + "`";
+    case core::Json::value_t::string: return "string " + value.dump();
+    case core::Json::value_t::array: return "sequence";
+    case core::Json::value_t::object: return "map";
     default: return "value";
   }
 }
 
-std::string invalidTypeReason(const Json& value, const std::string& expected) {
+std::string invalidTypeReason(const core::Json& value, const std::string& expected) {
   return "invalid type: " + describeJsonValue(value) + ", expected " + expected;
 }
 
 namespace {
 
-std::optional<std::string> kindReason(ArgKind kind, const Json& value) {
+std::optional<std::string> kindReason(ArgKind kind, const core::Json& value) {
   switch (kind) {
     case ArgKind::String:
       if (!value.is_string()) return invalidTypeReason(value, "a string");
@@ -88,11 +88,11 @@ bool missingMeansNull(ArgKind kind) { return kind == ArgKind::NullableString || 
 
 }  // namespace
 
-std::optional<std::string> Bridge::validate(const std::string& name, const Json& args) const {
+std::optional<std::string> Bridge::validate(const std::string& name, const core::Json& args) const {
   const Command* command = find(name);
   if (!command) return "command " + name + " not found";
-  const Json empty = Json::object();
-  const Json& object = args.is_object() ? args : empty;
+  const core::Json empty = core::Json::object();
+  const core::Json& object = args.is_object() ? args : empty;
   for (const ArgRule& rule : command->args) {
     auto it = object.find(rule.name);
     if (it == object.end()) {
@@ -113,22 +113,22 @@ CommandResult runGuarded(const CommandWork& work) {
   try {
     return work();
   } catch (const std::exception& e) {
-    return fail(e.what());
+    return core::fail(e.what());
   }
 }
 
 CommandWork failure(std::string error) {
-  return [error = std::move(error)]() -> CommandResult { return fail(error); };
+  return [error = std::move(error)]() -> CommandResult { return core::fail(error); };
 }
 
 }  // namespace
 
-CommandWork Bridge::admit(const std::string& name, const Json& args, const CommandContext& context,
+CommandWork Bridge::admit(const std::string& name, const core::Json& args, const CommandContext& context,
                           RunOn* runOn) const {
   *runOn = RunOn::Caller;
   if (std::optional<std::string> error = validate(name, args)) return failure(*error);
   const Command* command = find(name);
-  const Json normalized = args.is_object() ? args : Json::object();
+  const core::Json normalized = args.is_object() ? args : core::Json::object();
   try {
     CommandWork work = command->admit(normalized, context);
     *runOn = command->runOn;
@@ -138,13 +138,13 @@ CommandWork Bridge::admit(const std::string& name, const Json& args, const Comma
   }
 }
 
-CommandResult Bridge::invokeBlocking(const std::string& name, const Json& args,
+CommandResult Bridge::invokeBlocking(const std::string& name, const core::Json& args,
                                      const CommandContext& context) const {
   RunOn runOn = RunOn::Caller;
   return runGuarded(admit(name, args, context, &runOn));
 }
 
-QFuture<CommandResult> Bridge::invoke(const std::string& name, Json args, CommandContext context) {
+QFuture<CommandResult> Bridge::invoke(const std::string& name, core::Json args, CommandContext context) {
   RunOn runOn = RunOn::Caller;
   CommandWork work = admit(name, args, context, &runOn);
   switch (runOn) {

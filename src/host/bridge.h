@@ -32,7 +32,7 @@ struct ArgRule {
   ArgKind kind = ArgKind::String;
   // Extra decoding of a present value (for records such as a request payload): answers the
   // reason the value does not decode, or nothing when it does.
-  std::function<std::optional<std::string>(const Json&)> check = {};
+  std::function<std::optional<std::string>(const core::Json&)> check = {};
 };
 
 // Who called: commands that act on "the calling window" read its label.
@@ -40,14 +40,14 @@ struct CommandContext {
   QString windowLabel = QStringLiteral("main");
 };
 
-using CommandResult = Result<Json>;
-using CommandHandler = std::function<CommandResult(const Json& args, const CommandContext& context)>;
+using CommandResult = core::Result<core::Json>;
+using CommandHandler = std::function<CommandResult(const core::Json& args, const CommandContext& context)>;
 // The part of a command that runs later, where its `RunOn` says.
 using CommandWork = std::function<CommandResult()>;
 // The part of a command that runs inside `invoke` itself, after the argument check and before
 // anything waits for a thread: quick bookkeeping such as making an execution cancellable. It
 // answers the work that then runs.
-using CommandAdmission = std::function<CommandWork(const Json& args, const CommandContext& context)>;
+using CommandAdmission = std::function<CommandWork(const core::Json& args, const CommandContext& context)>;
 
 // Where a command's work runs.
 enum class RunOn {
@@ -74,15 +74,15 @@ class Bridge {
   bool has(const std::string& name) const;
 
   // Validates and runs the command on the calling thread.
-  CommandResult invokeBlocking(const std::string& name, const Json& args,
+  CommandResult invokeBlocking(const std::string& name, const core::Json& args,
                                const CommandContext& context = {}) const;
   // Validates and admits the command on the calling thread, then runs its work where the
   // command's `RunOn` says; the future answers on any thread (await it with QCoro on the UI
   // thread).
-  QFuture<CommandResult> invoke(const std::string& name, Json args, CommandContext context = {});
+  QFuture<CommandResult> invoke(const std::string& name, core::Json args, CommandContext context = {});
 
   // The argument check alone: the bridge's error text, or nothing when the arguments decode.
-  std::optional<std::string> validate(const std::string& name, const Json& args) const;
+  std::optional<std::string> validate(const std::string& name, const core::Json& args) const;
 
  private:
   struct Command {
@@ -92,7 +92,7 @@ class Bridge {
   };
   const Command* find(const std::string& name) const;
   // The argument check and the admission; a failure of either is the work's answer.
-  CommandWork admit(const std::string& name, const Json& args, const CommandContext& context,
+  CommandWork admit(const std::string& name, const core::Json& args, const CommandContext& context,
                     RunOn* runOn) const;
 
   std::map<std::string, Command> commands_;
@@ -102,7 +102,7 @@ class Bridge {
 };
 
 // Reason texts shared with record decoders (for example "invalid type: null, expected a string").
-std::string describeJsonValue(const Json& value);
-std::string invalidTypeReason(const Json& value, const std::string& expected);
+std::string describeJsonValue(const core::Json& value);
+std::string invalidTypeReason(const core::Json& value, const std::string& expected);
 
 }  // namespace vexlo::host

@@ -19,7 +19,7 @@ QStringList selectDeepLinkArguments(const QStringList& arguments) {
 }
 
 QStringList schemeUrls(const QStringList& arguments) {
-  const QString prefix = QString::fromLatin1(identity::kDeepLinkScheme) + QLatin1Char(':');
+  const QString prefix = QString::fromLatin1(core::identity::kDeepLinkScheme) + QLatin1Char(':');
   QStringList urls;
   for (const QString& argument : arguments) {
     // Scheme names are case-insensitive; the desktop passes the URL as its only argument.

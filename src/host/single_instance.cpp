@@ -29,7 +29,7 @@ SingleInstance::~SingleInstance() { server_.close(); }
 QString SingleInstance::socketPath() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
-  return QDir(dir).filePath(QString::fromLatin1(identity::kIdentifier) + QStringLiteral(".instance"));
+  return QDir(dir).filePath(QString::fromLatin1(core::identity::kIdentifier) + QStringLiteral(".instance"));
 }
 
 namespace {

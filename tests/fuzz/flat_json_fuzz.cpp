@@ -15,7 +15,7 @@ namespace {
 using vexlo::core::db::FlatObject;
 using vexlo::core::db::FlatValue;
 
-bool sameValue(const FlatValue& flat, const vexlo::Json& full) {
+bool sameValue(const FlatValue& flat, const vexlo::core::Json& full) {
   switch (flat.kind) {
     case FlatValue::Kind::Null: return full.is_null();
     case FlatValue::Kind::Bool: return full.is_boolean() && full.get<bool>() == flat.boolean;
@@ -28,7 +28,7 @@ bool sameValue(const FlatValue& flat, const vexlo::Json& full) {
   return false;
 }
 
-bool sameObject(const FlatObject& flat, const vexlo::Json& full) {
+bool sameObject(const FlatObject& flat, const vexlo::core::Json& full) {
   if (!full.is_object()) return false;
   for (const auto& [key, value] : flat) {
     auto it = full.find(std::string(key));
@@ -44,11 +44,11 @@ bool sameObject(const FlatObject& flat, const vexlo::Json& full) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto object = vexlo::core::db::parseFlatObject(text)) {
-    const vexlo::Json full = vexlo::Json::parse(text, nullptr, false);
+    const vexlo::core::Json full = vexlo::core::Json::parse(text, nullptr, false);
     if (full.is_discarded() || !sameObject(*object, full)) std::abort();
   }
   if (auto list = vexlo::core::db::parseFlatObjectList(text)) {
-    const vexlo::Json full = vexlo::Json::parse(text, nullptr, false);
+    const vexlo::core::Json full = vexlo::core::Json::parse(text, nullptr, false);
     if (full.is_discarded() || !full.is_array() || full.size() != list->size()) std::abort();
     for (std::size_t i = 0; i < list->size(); ++i) {
       if (!sameObject((*list)[i], full[i])) std::abort();

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::filesystem::canonical(dir).string();
   }();
   const std::string input(reinterpret_cast<const char*>(data), size);
-  vexlo::Result<std::string> valid = http::validateSpillPath(input);
+  vexlo::core::Result<std::string> valid = http::validateSpillPath(input);
   if (!valid) return 0;
   const std::filesystem::path path(*valid);
   if (path.parent_path().string() != directory) std::abort();

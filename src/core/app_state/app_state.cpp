@@ -14,7 +14,7 @@
 #include "core/deep_link/invite_link.h"
 #include "core/local_storage.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 // What the worker thread hands back to the UI thread.
 struct AppState::LoadedData {
@@ -27,10 +27,10 @@ namespace {
 
 // Keeps at most one environment active: the one updated last (ISO texts compare in time order).
 // Answers the id that stays active, or nothing when none is.
-std::optional<std::string> keepOneActiveEnvironment(std::vector<Environment>& environments) {
-  const Environment* winner = nullptr;
+std::optional<std::string> keepOneActiveEnvironment(std::vector<records::Environment>& environments) {
+  const records::Environment* winner = nullptr;
   int active = 0;
-  for (const Environment& environment : environments) {
+  for (const records::Environment& environment : environments) {
     if (!environment.isActive) continue;
     ++active;
     if (!winner || environment.updatedAt > winner->updatedAt) winner = &environment;
@@ -38,7 +38,7 @@ std::optional<std::string> keepOneActiveEnvironment(std::vector<Environment>& en
   if (!winner) return std::nullopt;
   const std::string id = winner->id;
   if (active > 1) {
-    for (Environment& environment : environments) environment.isActive = environment.id == id;
+    for (records::Environment& environment : environments) environment.isActive = environment.id == id;
   }
   return id;
 }
@@ -107,9 +107,9 @@ void AppState::hydrate() {
       loaded->snapshot = std::move(*snapshot);
       loaded->content = db::filterLocalOnlySnapshot(loaded->snapshot);
 
-      std::vector<Environment>& environments = loaded->snapshot.environments;
+      std::vector<records::Environment>& environments = loaded->snapshot.environments;
       int activeCount = 0;
-      for (const Environment& environment : environments) activeCount += environment.isActive ? 1 : 0;
+      for (const records::Environment& environment : environments) activeCount += environment.isActive ? 1 : 0;
       if (activeCount > 1) {
         const std::optional<std::string> keep = keepOneActiveEnvironment(environments);
         Result<void> stored = repository->environments().setActive(std::string(), keep);
@@ -160,9 +160,9 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   Q_EMIT hydrateFinished();
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 namespace {
 const QString kPendingInviteKey = QStringLiteral("zantro:pending-workspace-invite");
@@ -170,10 +170,10 @@ const QString kPendingInviteKey = QStringLiteral("zantro:pending-workspace-invit
 
 void AppState::handleDeepLinks(const QStringList& urls) {
   for (const QString& link : urls) {
-    if (std::optional<QString> token = parseInviteToken(link)) {
+    if (std::optional<QString> token = deep_link::parseInviteToken(link)) {
       Q_EMIT bringForwardRequested();
       queueWorkspaceInviteToken(*token);
-    } else if (std::optional<QString> code = oauthCodeFromUrl(link)) {
+    } else if (std::optional<QString> code = deep_link::oauthCodeFromUrl(link)) {
       Q_EMIT bringForwardRequested();
       Q_EMIT oauthCodeReceived(*code);
     }
@@ -190,4 +190,4 @@ void AppState::queueWorkspaceInviteToken(const QString& token) {
 
 QString AppState::pendingInviteToken() const { return storage_.getItem(kPendingInviteKey, QString()); }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -14,21 +14,20 @@
 #include "core/tabs/tabs_store.h"
 #include "core/tree/tree_store.h"
 
-namespace vexlo {
-class LocalStorage;
-}
-
 namespace vexlo::core {
-
+class LocalStorage;
 namespace db {
 class Repository;
 }
+}  // namespace vexlo::core
+
+namespace vexlo::core::app_state {
 
 class AppState : public QObject {
   Q_OBJECT
-  Q_PROPERTY(vexlo::core::FrameState* frame READ frame CONSTANT)
-  Q_PROPERTY(vexlo::core::ToastList* toasts READ toasts CONSTANT)
-  Q_PROPERTY(vexlo::core::WorkspaceData* data READ data CONSTANT)
+  Q_PROPERTY(vexlo::core::app_state::FrameState* frame READ frame CONSTANT)
+  Q_PROPERTY(vexlo::core::app_state::ToastList* toasts READ toasts CONSTANT)
+  Q_PROPERTY(vexlo::core::app_state::WorkspaceData* data READ data CONSTANT)
   Q_PROPERTY(vexlo::core::tree::TreeStore* tree READ tree CONSTANT)
   Q_PROPERTY(vexlo::core::tabs::TabsStore* tabs READ tabs CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
@@ -60,12 +59,12 @@ class AppState : public QObject {
   bool signedIn() const { return data_.signedIn; }
   QString emptyRequestText() const;
 
-  const std::vector<Collection>& collections() const { return data_.collections; }
-  const std::vector<Folder>& folders() const { return data_.folders; }
-  const std::vector<Request>& requests() const { return data_.requests; }
-  const std::vector<Environment>& environments() const { return data_.environments; }
-  const std::vector<HistoryEntry>& history() const { return data_.history; }
-  const std::vector<Variable>& globals() const { return data_.globals; }
+  const std::vector<records::Collection>& collections() const { return data_.collections; }
+  const std::vector<records::Folder>& folders() const { return data_.folders; }
+  const std::vector<records::Request>& requests() const { return data_.requests; }
+  const std::vector<records::Environment>& environments() const { return data_.environments; }
+  const std::vector<records::HistoryEntry>& history() const { return data_.history; }
+  const std::vector<records::Variable>& globals() const { return data_.globals; }
   db::Repository* repository() { return repository_.get(); }
 
   // Start-up: theme, local data (load, purge old tombstones, load again, local-only content),
@@ -105,4 +104,4 @@ class AppState : public QObject {
   bool hydrateStarted_ = false;
 };
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -4,7 +4,7 @@
 #include "core/app_state/layout_prefs.h"
 #include "core/local_storage.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 ThemeBroadcast& ThemeBroadcast::instance() {
   static ThemeBroadcast broadcast;
@@ -150,4 +150,4 @@ void FrameState::setSigningOut(bool signingOut) {
   Q_EMIT signingOutChanged();
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -4,11 +4,11 @@
 #include <QObject>
 #include <QString>
 
-namespace vexlo {
+namespace vexlo::core {
 class LocalStorage;
 }
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 // Every window shows the same theme: a toggle in one window is applied to all of them.
 class ThemeBroadcast : public QObject {
@@ -114,4 +114,4 @@ class FrameState : public QObject {
   int layoutGeneration_ = 0;
 };
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 bool flagOpenUnlessZero(const std::optional<QString>& stored) {
   return !(stored && *stored == QLatin1String("0"));
@@ -34,4 +34,4 @@ double paneSizeAfterDrag(double startSize, double start, double current, HandleE
   return clampPaneSize(std::round(startSize + distance), limits);
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

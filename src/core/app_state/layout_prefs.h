@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 namespace pref_keys {
 inline const QString kTheme = QStringLiteral("zantro.theme");
@@ -52,4 +52,4 @@ QString paneSizeText(double size);
 // rounded to whole pixels and clamped.
 double paneSizeAfterDrag(double startSize, double start, double current, HandleEdge edge, const PaneLimits& limits);
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -3,7 +3,7 @@
 
 #include <QUuid>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 namespace {
 
@@ -159,4 +159,4 @@ QHash<int, QByteArray> ToastList::roleNames() const {
           {SpokenTextRole, "spokenText"}};
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

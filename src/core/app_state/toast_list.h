@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 inline constexpr int kUndoToastMs = 5000;
 inline constexpr int kDefaultToastMs = 4000;
@@ -94,4 +94,4 @@ class ToastList : public QAbstractListModel {
   bool reducedMotion_ = false;
 };
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 namespace {
 
@@ -26,9 +26,9 @@ bool WorkspaceData::canEditVariables() const {
   return isEditingRole(currentRole);
 }
 
-Collection* WorkspaceData::findCollection(const std::string& id) { return findById(collections, id); }
-Folder* WorkspaceData::findFolder(const std::string& id) { return findById(folders, id); }
-Request* WorkspaceData::findRequest(const std::string& id) { return findById(requests, id); }
-Environment* WorkspaceData::findEnvironment(const std::string& id) { return findById(environments, id); }
+records::Collection* WorkspaceData::findCollection(const std::string& id) { return findById(collections, id); }
+records::Folder* WorkspaceData::findFolder(const std::string& id) { return findById(folders, id); }
+records::Request* WorkspaceData::findRequest(const std::string& id) { return findById(requests, id); }
+records::Environment* WorkspaceData::findEnvironment(const std::string& id) { return findById(environments, id); }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

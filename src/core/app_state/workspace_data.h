@@ -10,7 +10,7 @@
 
 #include "core/records/records.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 
 // The stores of a window (tree, tabs, variables, history) all work on these lists; each store
 // writes through the repository first and then changes the list here and emits the matching
@@ -21,17 +21,17 @@ class WorkspaceData : public QObject {
  public:
   explicit WorkspaceData(QObject* parent = nullptr) : QObject(parent) {}
 
-  std::vector<Workspace> workspaces;
-  std::vector<Collection> collections;
-  std::vector<Folder> folders;
-  std::vector<Request> requests;
-  std::vector<Environment> environments;
-  std::vector<Variable> globals;
-  std::vector<HistoryEntry> history;
+  std::vector<records::Workspace> workspaces;
+  std::vector<records::Collection> collections;
+  std::vector<records::Folder> folders;
+  std::vector<records::Request> requests;
+  std::vector<records::Environment> environments;
+  std::vector<records::Variable> globals;
+  std::vector<records::HistoryEntry> history;
 
   // The workspace the window shows (null: the local space without an account) and whether a user
   // is signed in. Set by the account and workspace stores once they exist.
-  std::optional<Workspace> currentWorkspace;
+  std::optional<records::Workspace> currentWorkspace;
   bool signedIn = false;
   // The signed-in user's id, which new and edited records carry as owner and editor.
   std::optional<std::string> userId;
@@ -46,10 +46,10 @@ class WorkspaceData : public QObject {
   // personal and need no permission.
   bool canEditVariables() const;
 
-  Collection* findCollection(const std::string& id);
-  Folder* findFolder(const std::string& id);
-  Request* findRequest(const std::string& id);
-  Environment* findEnvironment(const std::string& id);
+  records::Collection* findCollection(const std::string& id);
+  records::Folder* findFolder(const std::string& id);
+  records::Request* findRequest(const std::string& id);
+  records::Environment* findEnvironment(const std::string& id);
 
  Q_SIGNALS:
   void treeChanged();
@@ -59,4 +59,4 @@ class WorkspaceData : public QObject {
   void roleChanged();
 };
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -56,7 +56,7 @@ Json asNumber(const Json& v) {
 
 // A JSON part: text is parsed; what is not of the wanted shape takes the fallback.
 Json parsedPart(const Json& v, bool wantArray, const Json& fallback) {
-  Json value = v.is_string() ? parseJsonText(v.get_ref<const std::string&>()) : v;
+  Json value = v.is_string() ? records::parseJsonText(v.get_ref<const std::string&>()) : v;
   if (wantArray ? value.is_array() : value.is_object()) return value;
   return fallback;
 }
@@ -65,12 +65,12 @@ Json nullableText(const Json& v) { return nonBlankText(v) ? v : Json(nullptr); }
 
 Json method(const Json& v) {
   const std::string upper = v.is_string() ? text::asciiUpper(v.get_ref<const std::string&>()) : std::string();
-  const auto& methods = httpMethods();
-  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string(DEFAULT_METHOD);
+  const auto& methods = records::httpMethods();
+  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string(records::DEFAULT_METHOD);
 }
 
 Json scripts(const Json& v) {
-  Json parsed = v.is_string() ? parseJsonText(v.get_ref<const std::string&>()) : v;
+  Json parsed = v.is_string() ? records::parseJsonText(v.get_ref<const std::string&>()) : v;
   auto part = [&](const char* key) -> Json {
     if (!parsed.is_object()) return "";
     auto it = parsed.find(key);
@@ -131,21 +131,21 @@ Result<Json> normalizeCloudRow(std::string_view table, const Json& input) {
     } else if (column == "method") {
       out[column] = method(v);
     } else if (column == "auth") {
-      const std::string_view type = collections ? DEFAULT_COLLECTION_AUTH : DEFAULT_REQUEST_AUTH;
-      out[column] = parsedPart(v, false, toJson(authOfType(type)));
+      const std::string_view type = collections ? records::DEFAULT_COLLECTION_AUTH : records::DEFAULT_REQUEST_AUTH;
+      out[column] = parsedPart(v, false, records::toJson(records::authOfType(type)));
     } else if (column == "variables") {
       Json list = parsedPart(v, true, Json::array());
       out[column] = collections ? blankedVariables(std::move(list)) : std::move(list);
     } else if (column == "headers" || column == "query_params") {
       out[column] = parsedPart(v, true, Json::array());
     } else if (column == "body") {
-      out[column] = parsedPart(v, false, toJson(RequestBody{}));
+      out[column] = parsedPart(v, false, records::toJson(records::RequestBody{}));
     } else if (column == "settings") {
-      out[column] = parsedPart(v, false, toJson(RequestSettings{}));
+      out[column] = parsedPart(v, false, records::toJson(records::RequestSettings{}));
     } else if (column == "scripts") {
       out[column] = scripts(v);
     } else if (column == "created_at") {
-      out[column] = v.is_string() && !v.get_ref<const std::string&>().empty() ? v : Json(nowIso());
+      out[column] = v.is_string() && !v.get_ref<const std::string&>().empty() ? v : Json(records::nowIso());
     } else {  // created_by, updated_by, folder_id, parent_folder_id, deleted_at
       out[column] = nullableText(v);
     }

@@ -6,29 +6,29 @@
 
 namespace vexlo::core::db {
 
-Result<std::vector<Environment>> SqliteEnvironmentAdapter::list(const std::string& collectionId) {
+Result<std::vector<records::Environment>> SqliteEnvironmentAdapter::list(const std::string& collectionId) {
   VEXLO_TRY_ASSIGN(Database* const db, repo_.getDb());
   VEXLO_TRY_ASSIGN(const std::vector<Row> rows,
                    db->select("SELECT * FROM environments WHERE collection_id = ?", {collectionId}));
-  std::vector<Environment> out;
+  std::vector<records::Environment> out;
   out.reserve(rows.size());
   for (const Row& row : rows) out.push_back(environmentFromRow(row));
   return out;
 }
 
-Result<std::optional<Environment>> SqliteEnvironmentAdapter::get(const std::string& id) {
+Result<std::optional<records::Environment>> SqliteEnvironmentAdapter::get(const std::string& id) {
   VEXLO_TRY_ASSIGN(Database* const db, repo_.getDb());
   VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db->select("SELECT * FROM environments WHERE id = ?", {id}));
-  if (rows.empty()) return std::optional<Environment>();
-  return std::optional<Environment>(environmentFromRow(rows.front()));
+  if (rows.empty()) return std::optional<records::Environment>();
+  return std::optional<records::Environment>(environmentFromRow(rows.front()));
 }
 
-Result<void> SqliteEnvironmentAdapter::save(const Environment& e, WriteOptions options) {
+Result<void> SqliteEnvironmentAdapter::save(const records::Environment& e, WriteOptions options) {
   return repo_.writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY(db.exec(
         "INSERT OR REPLACE INTO environments (id, collection_id, name, variables, is_active, cloud_user_id, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {e.id, e.collectionId, e.name, dumpJson(toJson(blankSecretValues(e.variables))), sqlBool(e.isActive),
+        {e.id, e.collectionId, e.name, records::dumpJson(records::toJson(records::blankSecretValues(e.variables))), sqlBool(e.isActive),
          sqlText(e.cloudUserId), e.createdAt, e.updatedAt}));
     const auto user = repo_.syncUserId();
     if (!user || !options.enqueue) return false;
@@ -43,11 +43,11 @@ Result<void> SqliteEnvironmentAdapter::remove(const std::string& id, WriteOption
     bool queued = false;
     const auto user = repo_.syncUserId();
     if (user && options.enqueue) {
-      VEXLO_TRY_ASSIGN(const std::optional<Environment> existing, get(id));
+      VEXLO_TRY_ASSIGN(const std::optional<records::Environment> existing, get(id));
       if (existing) {
         VEXLO_TRY_ASSIGN(const std::optional<std::string> workspaceId,
                          repo_.collectionWorkspaceId(existing->collectionId));
-        const std::string now = nowIso();
+        const std::string now = records::nowIso();
         VEXLO_TRY_ASSIGN(queued, repo_.enqueueInTransaction(
                                      db, "user_environments", id, "delete",
                                      environmentPayload(*existing, user, workspaceId, now), now));

@@ -15,9 +15,9 @@ const std::string* textColumn(const Row& row, std::string_view column) {
 // A flat object as the object the field tables read.
 struct FlatFields {
   const FlatObject& object;
-  fields::Scalar member(std::string_view name) const {
-    using Kind = fields::Scalar::Kind;
-    fields::Scalar s;
+  records::fields::Scalar member(std::string_view name) const {
+    using Kind = records::fields::Scalar::Kind;
+    records::fields::Scalar s;
     const FlatValue* v = flatMember(object, name);
     if (!v) return s;
     switch (v->kind) {
@@ -48,7 +48,7 @@ std::optional<R> flatRecord(const Row& row, std::string_view column, const Table
   auto object = parseFlatObject(*text);
   if (!object) return std::nullopt;
   R record;
-  fields::readFields(record, FlatFields{*object}, table);
+  records::fields::readFields(record, FlatFields{*object}, table);
   return record;
 }
 
@@ -59,35 +59,35 @@ std::optional<std::vector<R>> flatList(const Row& row, std::string_view column, 
   auto list = parseFlatObjectList(*text);
   if (!list) return std::nullopt;
   std::vector<R> out(list->size());
-  for (std::size_t i = 0; i < list->size(); ++i) fields::readFields(out[i], FlatFields{(*list)[i]}, table);
+  for (std::size_t i = 0; i < list->size(); ++i) records::fields::readFields(out[i], FlatFields{(*list)[i]}, table);
   return out;
 }
 
 }  // namespace
 
-std::optional<std::vector<KeyValueRow>> fastKeyValueRows(const Row& row, std::string_view column) {
-  return flatList<KeyValueRow>(row, column, fields::keyValueRowFields);
+std::optional<std::vector<records::KeyValueRow>> fastKeyValueRows(const Row& row, std::string_view column) {
+  return flatList<records::KeyValueRow>(row, column, records::fields::keyValueRowFields);
 }
 
-std::optional<std::vector<Variable>> fastVariables(const Row& row, std::string_view column) {
-  return flatList<Variable>(row, column, fields::variableFields);
+std::optional<std::vector<records::Variable>> fastVariables(const Row& row, std::string_view column) {
+  return flatList<records::Variable>(row, column, records::fields::variableFields);
 }
 
-std::optional<RequestAuth> fastAuth(const Row& row, std::string_view defaultType) {
-  return flatRecord<RequestAuth>(row, "auth", fields::requestAuthFields(defaultType));
+std::optional<records::RequestAuth> fastAuth(const Row& row, std::string_view defaultType) {
+  return flatRecord<records::RequestAuth>(row, "auth", records::fields::requestAuthFields(defaultType));
 }
 
-std::optional<RequestSettings> fastSettings(const Row& row) {
-  return flatRecord<RequestSettings>(row, "settings", fields::requestSettingsFields);
+std::optional<records::RequestSettings> fastSettings(const Row& row) {
+  return flatRecord<records::RequestSettings>(row, "settings", records::fields::requestSettingsFields);
 }
 
-std::optional<RequestScripts> fastScripts(const Row& row) {
-  return flatRecord<RequestScripts>(row, "scripts", fields::requestScriptsFields);
+std::optional<records::RequestScripts> fastScripts(const Row& row) {
+  return flatRecord<records::RequestScripts>(row, "scripts", records::fields::requestScriptsFields);
 }
 
 // Bodies with form rows hold arrays, which the flat reader declines: those go to the codec.
-std::optional<RequestBody> fastBody(const Row& row) {
-  return flatRecord<RequestBody>(row, "body", fields::requestBodyFields);
+std::optional<records::RequestBody> fastBody(const Row& row) {
+  return flatRecord<records::RequestBody>(row, "body", records::fields::requestBodyFields);
 }
 
 }  // namespace vexlo::core::db

@@ -80,15 +80,15 @@ Result<Snapshot> Repository::loadSnapshot() {
   Snapshot s;
   // One read transaction: the seven queries see one consistent state of the file.
   VEXLO_TRY(db->withReadTransaction([&]() -> Result<void> {
-    VEXLO_TRY_ASSIGN(s.workspaces, selectAll<Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
-    VEXLO_TRY_ASSIGN(s.collections, selectAll<Collection>(*db, "SELECT * FROM collections WHERE deleted_at IS NULL",
+    VEXLO_TRY_ASSIGN(s.workspaces, selectAll<records::Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
+    VEXLO_TRY_ASSIGN(s.collections, selectAll<records::Collection>(*db, "SELECT * FROM collections WHERE deleted_at IS NULL",
                                                           {}, collectionFromRow));
     VEXLO_TRY_ASSIGN(s.folders,
-                     selectAll<Folder>(*db, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow));
+                     selectAll<records::Folder>(*db, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow));
     VEXLO_TRY_ASSIGN(s.requests,
-                     selectAll<Request>(*db, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow));
+                     selectAll<records::Request>(*db, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow));
     VEXLO_TRY_ASSIGN(s.environments, loadEnvironments());
-    VEXLO_TRY_ASSIGN(s.history, loadHistory(HISTORY_LIMIT));
+    VEXLO_TRY_ASSIGN(s.history, loadHistory(records::HISTORY_LIMIT));
     VEXLO_TRY_ASSIGN(s.globals, loadGlobals());
     return {};
   }));
@@ -104,47 +104,47 @@ Result<Snapshot> Repository::loadAtStartup() {
   return loadSnapshot();
 }
 
-Result<std::vector<Environment>> Repository::loadEnvironments() {
+Result<std::vector<records::Environment>> Repository::loadEnvironments() {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectAll<Environment>(*db, "SELECT * FROM environments", {}, environmentFromRow);
+  return selectAll<records::Environment>(*db, "SELECT * FROM environments", {}, environmentFromRow);
 }
 
-Result<std::vector<Variable>> Repository::loadGlobals() {
+Result<std::vector<records::Variable>> Repository::loadGlobals() {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
   VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db->select("SELECT * FROM globals WHERE id = ?", {"default"}));
-  if (rows.empty()) return std::vector<Variable>{};
+  if (rows.empty()) return std::vector<records::Variable>{};
   return variablesFromColumn(rows.front());
 }
 
-Result<std::vector<HistoryEntry>> Repository::loadHistory(int limit) {
+Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectAll<HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
+  return selectAll<records::HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
                                  {std::int64_t{limit}}, historyFromRow);
 }
 
-Result<std::optional<HistoryEntry>> Repository::getHistoryById(const std::string& id) {
+Result<std::optional<records::HistoryEntry>> Repository::getHistoryById(const std::string& id) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectOne<HistoryEntry>(*db, "SELECT * FROM history WHERE id = ?", id, historyFromRow);
+  return selectOne<records::HistoryEntry>(*db, "SELECT * FROM history WHERE id = ?", id, historyFromRow);
 }
 
-Result<std::optional<Collection>> Repository::getCollectionById(const std::string& id) {
+Result<std::optional<records::Collection>> Repository::getCollectionById(const std::string& id) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectOne<Collection>(*db, "SELECT * FROM collections WHERE id = ?", id, collectionFromRow);
+  return selectOne<records::Collection>(*db, "SELECT * FROM collections WHERE id = ?", id, collectionFromRow);
 }
 
 Result<std::optional<std::string>> Repository::collectionWorkspaceId(const std::string& collectionId) {
-  VEXLO_TRY_ASSIGN(const std::optional<Collection> collection, getCollectionById(collectionId));
+  VEXLO_TRY_ASSIGN(const std::optional<records::Collection> collection, getCollectionById(collectionId));
   return collection ? collection->workspaceId : std::nullopt;
 }
 
-Result<std::optional<Folder>> Repository::getFolderById(const std::string& id) {
+Result<std::optional<records::Folder>> Repository::getFolderById(const std::string& id) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectOne<Folder>(*db, "SELECT * FROM folders WHERE id = ?", id, folderFromRow);
+  return selectOne<records::Folder>(*db, "SELECT * FROM folders WHERE id = ?", id, folderFromRow);
 }
 
-Result<std::optional<Request>> Repository::getRequestById(const std::string& id) {
+Result<std::optional<records::Request>> Repository::getRequestById(const std::string& id) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectOne<Request>(*db, "SELECT * FROM requests WHERE id = ?", id, requestFromRow);
+  return selectOne<records::Request>(*db, "SELECT * FROM requests WHERE id = ?", id, requestFromRow);
 }
 
 Result<std::optional<std::string>> Repository::getLocalUpdatedAt(std::string_view table, const std::string& id) {
@@ -161,16 +161,16 @@ Result<std::optional<Json>> Repository::localSyncPayload(std::string_view table,
   const auto name = dataTableName(table);
   if (!name) return fail("Unknown table " + std::string(table));
   if (*name == "collections") {
-    VEXLO_TRY_ASSIGN(const std::optional<Collection> c, getCollectionById(id));
+    VEXLO_TRY_ASSIGN(const std::optional<records::Collection> c, getCollectionById(id));
     if (!c || !c->workspaceId) return std::optional<Json>();
     return std::optional<Json>(collectionPayload(*c));
   }
   if (*name == "folders") {
-    VEXLO_TRY_ASSIGN(const std::optional<Folder> f, getFolderById(id));
+    VEXLO_TRY_ASSIGN(const std::optional<records::Folder> f, getFolderById(id));
     if (!f || !f->workspaceId) return std::optional<Json>();
     return std::optional<Json>(folderPayload(*f));
   }
-  VEXLO_TRY_ASSIGN(const std::optional<Request> r, getRequestById(id));
+  VEXLO_TRY_ASSIGN(const std::optional<records::Request> r, getRequestById(id));
   if (!r || !r->workspaceId) return std::optional<Json>();
   return std::optional<Json>(requestPayload(*r));
 }

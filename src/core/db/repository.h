@@ -39,10 +39,10 @@ class Repository;
 class SqliteEnvironmentAdapter {
  public:
   explicit SqliteEnvironmentAdapter(Repository& repository) : repo_(repository) {}
-  Result<std::vector<Environment>> list(const std::string& collectionId);
-  Result<std::optional<Environment>> get(const std::string& id);
+  Result<std::vector<records::Environment>> list(const std::string& collectionId);
+  Result<std::optional<records::Environment>> get(const std::string& id);
   // Secret values are written blank; queued as "user_environments" while a sync user exists.
-  Result<void> save(const Environment& environment, WriteOptions options = {});
+  Result<void> save(const records::Environment& environment, WriteOptions options = {});
   // Queues the cloud delete (before the row goes) while a sync user exists.
   Result<void> remove(const std::string& id, WriteOptions options = {});
   // Makes exactly this environment active in the whole database (none for nothing); the collection
@@ -82,32 +82,32 @@ class Repository {
   Result<Snapshot> loadSnapshot();
   // The start-up sequence: load (which opens and prepares the file), purge old tombstones, load again.
   Result<Snapshot> loadAtStartup();
-  Result<std::optional<Collection>> getCollectionById(const std::string& id);
-  Result<std::optional<Folder>> getFolderById(const std::string& id);
-  Result<std::optional<Request>> getRequestById(const std::string& id);
+  Result<std::optional<records::Collection>> getCollectionById(const std::string& id);
+  Result<std::optional<records::Folder>> getFolderById(const std::string& id);
+  Result<std::optional<records::Request>> getRequestById(const std::string& id);
   // `table` is "collections", "folders" or "requests"; any other name is refused before SQL.
   Result<std::optional<std::string>> getLocalUpdatedAt(std::string_view table, const std::string& id);
   // The cloud payload of the stored record; nothing when it is missing or in no workspace.
   Result<std::optional<Json>> localSyncPayload(std::string_view table, const std::string& id);
   Result<bool> hasQueuedSyncForRow(const std::string& rowId);
-  Result<std::vector<Environment>> loadEnvironments();
-  Result<std::vector<Variable>> loadGlobals();
-  Result<std::vector<HistoryEntry>> loadHistory(int limit = HISTORY_LIMIT);
-  Result<std::optional<HistoryEntry>> getHistoryById(const std::string& id);
+  Result<std::vector<records::Environment>> loadEnvironments();
+  Result<std::vector<records::Variable>> loadGlobals();
+  Result<std::vector<records::HistoryEntry>> loadHistory(int limit = records::HISTORY_LIMIT);
+  Result<std::optional<records::HistoryEntry>> getHistoryById(const std::string& id);
 
   // Writing collections, folders and requests; queued when the record has a workspace.
-  Result<void> upsertCollection(const Collection& collection, WriteOptions options = {});
-  Result<void> upsertFolder(const Folder& folder, WriteOptions options = {});
-  Result<void> upsertRequest(const Request& request, WriteOptions options = {});
+  Result<void> upsertCollection(const records::Collection& collection, WriteOptions options = {});
+  Result<void> upsertFolder(const records::Folder& folder, WriteOptions options = {});
+  Result<void> upsertRequest(const records::Request& request, WriteOptions options = {});
 
-  Result<void> upsertWorkspace(const Workspace& workspace);
+  Result<void> upsertWorkspace(const records::Workspace& workspace);
   Result<void> removeWorkspaceRecord(const std::string& id);
-  Result<void> saveGlobals(const std::vector<Variable>& variables, WriteOptions options = {});
+  Result<void> saveGlobals(const std::vector<records::Variable>& variables, WriteOptions options = {});
   // Inserts, keeps the newest HISTORY_LIMIT entries, and queues "user_history" with a capped response.
-  Result<void> insertHistory(const HistoryEntry& entry, WriteOptions options = {});
+  Result<void> insertHistory(const records::HistoryEntry& entry, WriteOptions options = {});
   Result<void> setRowUpdatedAt(std::string_view table, const std::string& id, const std::string& timestamp);
 
-  Result<Request> prepareRequestForCloudSave(Request request, const std::optional<std::string>& currentWorkspaceId,
+  Result<records::Request> prepareRequestForCloudSave(records::Request request, const std::optional<std::string>& currentWorkspaceId,
                                              const std::optional<std::string>& userId);
   // Deletes collections, folders and requests tombstoned more than TOMBSTONE_DAYS ago (not queued).
   // Answers how many rows went.
@@ -148,9 +148,9 @@ class Repository {
   // Runs `body` in one transaction and, when it queued something, calls the listener after the
   // outermost commit (the caller's, when this runs inside a transaction of its own).
   Result<void> writeAndQueue(const std::function<Result<bool>(Database&)>& body);
-  Result<bool> writeCollection(Database& db, const Collection& c, WriteOptions options);
-  Result<bool> writeFolder(Database& db, const Folder& f, WriteOptions options);
-  Result<bool> writeRequest(Database& db, const Request& r, WriteOptions options);
+  Result<bool> writeCollection(Database& db, const records::Collection& c, WriteOptions options);
+  Result<bool> writeFolder(Database& db, const records::Folder& f, WriteOptions options);
+  Result<bool> writeRequest(Database& db, const records::Request& r, WriteOptions options);
   void notifyQueued();
   // The workspace of a collection; nothing when the collection is missing or in no workspace.
   Result<std::optional<std::string>> collectionWorkspaceId(const std::string& collectionId);
@@ -158,8 +158,8 @@ class Repository {
   Result<void> execute(std::string_view sql, const std::vector<SqlValue>& values = {});
   // Stores rows again inside `workspaceId`, owned and last updated by `userId`, queuing each. Every
   // row is written whole, so callers change nothing in the rows before.
-  Result<bool> storeMoved(Database& db, std::vector<Collection> collections, std::vector<Folder> folders,
-                          std::vector<Request> requests, const std::string& workspaceId,
+  Result<bool> storeMoved(Database& db, std::vector<records::Collection> collections, std::vector<records::Folder> folders,
+                          std::vector<records::Request> requests, const std::string& workspaceId,
                           const std::optional<std::string>& userId);
 
   std::string path_;

@@ -18,7 +18,7 @@ Result<bool> Repository::enqueueInTransaction(Database& db, std::string_view tab
                                               std::string_view operation, const Json& payload,
                                               const std::optional<std::string>& time) {
   if (!pushEnabled()) return false;
-  const std::string when = time && !time->empty() ? *time : nowIso();
+  const std::string when = time && !time->empty() ? *time : records::nowIso();
   Json stored = payload.is_object() ? payload : Json::object();
   std::optional<std::string> error;
   if (isUserTable(table)) {
@@ -34,7 +34,7 @@ Result<bool> Repository::enqueueInTransaction(Database& db, std::string_view tab
   VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO sync_queue (id, table_name, row_id, operation, payload, updated_at, created_at, "
       "last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {queueId, std::string(table), rowId, std::string(operation), dumpJson(stored), when, when, sqlText(error)}));
+      {queueId, std::string(table), rowId, std::string(operation), records::dumpJson(stored), when, when, sqlText(error)}));
   return true;
 }
 
@@ -47,9 +47,9 @@ Result<void> Repository::enqueueSync(std::string_view table, const std::string& 
 Result<std::optional<Json>> Repository::userEnvironmentRemotePayload(const std::string& environmentId) {
   const auto user = syncUserId();
   if (!user) return std::optional<Json>();
-  VEXLO_TRY_ASSIGN(const std::optional<Environment> environment, environments_.get(environmentId));
+  VEXLO_TRY_ASSIGN(const std::optional<records::Environment> environment, environments_.get(environmentId));
   if (!environment) return std::optional<Json>();
-  const Environment& env = *environment;
+  const records::Environment& env = *environment;
   VEXLO_TRY_ASSIGN(const std::optional<std::string> workspaceId, collectionWorkspaceId(env.collectionId));
   if (env.cloudUserId && *env.cloudUserId != *user && !workspaceId) return std::optional<Json>();
   return std::optional<Json>(environmentPayload(env, user, workspaceId, std::nullopt));

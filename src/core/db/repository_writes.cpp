@@ -9,20 +9,20 @@
 
 namespace vexlo::core::db {
 
-Result<bool> Repository::writeCollection(Database& db, const Collection& c, WriteOptions options) {
+Result<bool> Repository::writeCollection(Database& db, const records::Collection& c, WriteOptions options) {
   VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO collections (id, workspace_id, owner_id, name, description, auth, variables, "
       "sort_order, favorite, created_by, updated_by, created_at, updated_at, deleted_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {c.id, sqlText(c.workspaceId), sqlText(c.ownerId), c.name, c.description, dumpJson(toJson(c.auth)),
-       dumpJson(toJson(blankSecretValues(c.variables))), c.sortOrder, sqlBool(c.favorite), sqlText(c.createdBy),
+      {c.id, sqlText(c.workspaceId), sqlText(c.ownerId), c.name, c.description, records::dumpJson(records::toJson(c.auth)),
+       records::dumpJson(records::toJson(records::blankSecretValues(c.variables))), c.sortOrder, sqlBool(c.favorite), sqlText(c.createdBy),
        sqlText(c.updatedBy), c.createdAt, c.updatedAt, sqlText(c.deletedAt)}));
   if (!options.enqueue || !c.workspaceId) return false;
   return enqueueInTransaction(db, "collections", c.id, c.deletedAt ? "delete" : "upsert", collectionPayload(c),
                               c.updatedAt);
 }
 
-Result<bool> Repository::writeFolder(Database& db, const Folder& f, WriteOptions options) {
+Result<bool> Repository::writeFolder(Database& db, const records::Folder& f, WriteOptions options) {
   VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO folders (id, workspace_id, owner_id, collection_id, parent_folder_id, name, "
       "sort_order, created_by, updated_by, created_at, updated_at, deleted_at) "
@@ -33,33 +33,33 @@ Result<bool> Repository::writeFolder(Database& db, const Folder& f, WriteOptions
   return enqueueInTransaction(db, "folders", f.id, f.deletedAt ? "delete" : "upsert", folderPayload(f), f.updatedAt);
 }
 
-Result<bool> Repository::writeRequest(Database& db, const Request& r, WriteOptions options) {
+Result<bool> Repository::writeRequest(Database& db, const records::Request& r, WriteOptions options) {
   VEXLO_TRY(db.exec(
       "INSERT OR REPLACE INTO requests (id, workspace_id, owner_id, collection_id, folder_id, name, method, url, "
       "headers, query_params, body, auth, settings, scripts, sort_order, created_by, updated_by, created_at, "
       "updated_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {r.id, sqlText(r.workspaceId), sqlText(r.ownerId), r.collectionId, sqlText(r.folderId), r.name, r.method, r.url,
-       dumpJson(toJson(r.headers)), dumpJson(toJson(r.queryParams)), dumpJson(toJson(r.body)),
-       dumpJson(toJson(r.auth)), dumpJson(toJson(r.settings)), dumpJson(toJson(r.scripts)), r.sortOrder,
+       records::dumpJson(records::toJson(r.headers)), records::dumpJson(records::toJson(r.queryParams)), records::dumpJson(records::toJson(r.body)),
+       records::dumpJson(records::toJson(r.auth)), records::dumpJson(records::toJson(r.settings)), records::dumpJson(records::toJson(r.scripts)), r.sortOrder,
        sqlText(r.createdBy), sqlText(r.updatedBy), r.createdAt, r.updatedAt, sqlText(r.deletedAt)}));
   if (!options.enqueue || !r.workspaceId) return false;
   return enqueueInTransaction(db, "requests", r.id, r.deletedAt ? "delete" : "upsert", requestPayload(r),
                               r.updatedAt);
 }
 
-Result<void> Repository::upsertCollection(const Collection& collection, WriteOptions options) {
+Result<void> Repository::upsertCollection(const records::Collection& collection, WriteOptions options) {
   return writeAndQueue([&](Database& db) { return writeCollection(db, collection, options); });
 }
 
-Result<void> Repository::upsertFolder(const Folder& folder, WriteOptions options) {
+Result<void> Repository::upsertFolder(const records::Folder& folder, WriteOptions options) {
   return writeAndQueue([&](Database& db) { return writeFolder(db, folder, options); });
 }
 
-Result<void> Repository::upsertRequest(const Request& request, WriteOptions options) {
+Result<void> Repository::upsertRequest(const records::Request& request, WriteOptions options) {
   return writeAndQueue([&](Database& db) { return writeRequest(db, request, options); });
 }
 
-Result<void> Repository::upsertWorkspace(const Workspace& w) {
+Result<void> Repository::upsertWorkspace(const records::Workspace& w) {
   return execute("INSERT OR REPLACE INTO workspaces (id, name, is_personal, created_by, created_at) "
                  "VALUES (?, ?, ?, ?, ?)",
                  {w.id, w.name, sqlBool(w.isPersonal), sqlText(w.createdBy), w.createdAt});
@@ -69,13 +69,13 @@ Result<void> Repository::removeWorkspaceRecord(const std::string& id) {
   return execute("DELETE FROM workspaces WHERE id = ?", {id});
 }
 
-Result<void> Repository::saveGlobals(const std::vector<Variable>& variables, WriteOptions options) {
+Result<void> Repository::saveGlobals(const std::vector<records::Variable>& variables, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
-    const Json blanked = toJson(blankSecretValues(variables));
-    VEXLO_TRY(db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)", {"default", dumpJson(blanked)}));
+    const Json blanked = records::toJson(records::blankSecretValues(variables));
+    VEXLO_TRY(db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)", {"default", records::dumpJson(blanked)}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
-    const std::string moment = nowIso();
+    const std::string moment = records::nowIso();
     VEXLO_TRY(
         db.exec("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)", {"user_globals_updated:" + *user, moment}));
     return enqueueInTransaction(db, "user_globals", *user, "upsert",
@@ -83,16 +83,16 @@ Result<void> Repository::saveGlobals(const std::vector<Variable>& variables, Wri
   });
 }
 
-Result<void> Repository::insertHistory(const HistoryEntry& entry, WriteOptions options) {
+Result<void> Repository::insertHistory(const records::HistoryEntry& entry, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY(db.exec(
         "INSERT OR REPLACE INTO history (id, method, url, request_json, response_json, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?)",
-        {entry.id, entry.method, entry.url, dumpJson(toJson(entry.request)), dumpJson(toJson(entry.response)),
+        {entry.id, entry.method, entry.url, records::dumpJson(records::toJson(entry.request)), records::dumpJson(records::toJson(entry.response)),
          entry.createdAt}));
     VEXLO_TRY(db.exec(
         "DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC LIMIT -1 OFFSET ?)",
-        {std::int64_t{HISTORY_LIMIT}}));
+        {std::int64_t{records::HISTORY_LIMIT}}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
     return enqueueInTransaction(db, "user_history", entry.id, "upsert", historyPayload(entry, *user), entry.createdAt);
@@ -105,11 +105,11 @@ Result<void> Repository::setRowUpdatedAt(std::string_view table, const std::stri
   return execute("UPDATE " + std::string(*name) + " SET updated_at = ? WHERE id = ?", {timestamp, id});
 }
 
-Result<Request> Repository::prepareRequestForCloudSave(Request request,
+Result<records::Request> Repository::prepareRequestForCloudSave(records::Request request,
                                                         const std::optional<std::string>& currentWorkspaceId,
                                                         const std::optional<std::string>& userId) {
   if (request.collectionId.empty()) return request;
-  VEXLO_TRY_ASSIGN(const std::optional<Collection> collection, getCollectionById(request.collectionId));
+  VEXLO_TRY_ASSIGN(const std::optional<records::Collection> collection, getCollectionById(request.collectionId));
   std::optional<std::string> target;
   if (collection && collection->workspaceId) target = collection->workspaceId;
   else if (request.workspaceId) target = request.workspaceId;
@@ -117,11 +117,11 @@ Result<Request> Repository::prepareRequestForCloudSave(Request request,
   if (target && target->empty()) target.reset();
 
   if (collection && !collection->workspaceId && target) {
-    Collection moved = *collection;
+    records::Collection moved = *collection;
     moved.workspaceId = target;
     if (!moved.ownerId) moved.ownerId = userId;
     moved.updatedBy = userId;
-    moved.updatedAt = nowIso();
+    moved.updatedAt = records::nowIso();
     VEXLO_TRY(upsertCollection(moved));
   }
   if (target) {
@@ -134,8 +134,8 @@ Result<Request> Repository::prepareRequestForCloudSave(Request request,
 Result<std::int64_t> Repository::purgeExpiredTombstones() {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
   const std::int64_t cutoffMs =
-      QDateTime::currentMSecsSinceEpoch() - std::int64_t{TOMBSTONE_DAYS} * 24 * 60 * 60 * 1000;
-  const std::string cutoff = isoFromEpochMs(cutoffMs);
+      QDateTime::currentMSecsSinceEpoch() - std::int64_t{records::TOMBSTONE_DAYS} * 24 * 60 * 60 * 1000;
+  const std::string cutoff = records::isoFromEpochMs(cutoffMs);
   std::int64_t removed = 0;
   VEXLO_TRY(db->withTransaction([&]() -> Result<void> {
     for (const std::string_view table : kDataTables) {
@@ -151,9 +151,9 @@ Result<std::int64_t> Repository::purgeExpiredTombstones() {
 namespace {
 
 struct RowsOfWorkspace {
-  std::vector<Collection> collections;
-  std::vector<Folder> folders;
-  std::vector<Request> requests;
+  std::vector<records::Collection> collections;
+  std::vector<records::Folder> folders;
+  std::vector<records::Request> requests;
 };
 
 // Every collection, folder and request (tombstoned ones too) of one workspace, or without one.
@@ -173,8 +173,8 @@ Result<RowsOfWorkspace> readRowsOf(Database& db, const std::optional<std::string
 
 }  // namespace
 
-Result<bool> Repository::storeMoved(Database& db, std::vector<Collection> collections, std::vector<Folder> folders,
-                                    std::vector<Request> requests, const std::string& workspaceId,
+Result<bool> Repository::storeMoved(Database& db, std::vector<records::Collection> collections, std::vector<records::Folder> folders,
+                                    std::vector<records::Request> requests, const std::string& workspaceId,
                                     const std::optional<std::string>& userId) {
   bool queued = false;
   auto note = [&](const Result<bool>& q) -> Result<void> {
@@ -182,17 +182,17 @@ Result<bool> Repository::storeMoved(Database& db, std::vector<Collection> collec
     queued = queued || q.value();
     return {};
   };
-  for (Collection& c : collections) {
+  for (records::Collection& c : collections) {
     c.workspaceId = workspaceId;
     c.ownerId = c.updatedBy = userId;
     VEXLO_TRY(note(writeCollection(db, c, {})));
   }
-  for (Folder& f : folders) {
+  for (records::Folder& f : folders) {
     f.workspaceId = workspaceId;
     f.ownerId = f.updatedBy = userId;
     VEXLO_TRY(note(writeFolder(db, f, {})));
   }
-  for (Request& q : requests) {
+  for (records::Request& q : requests) {
     q.workspaceId = workspaceId;
     q.ownerId = q.updatedBy = userId;
     VEXLO_TRY(note(writeRequest(db, q, {})));

@@ -16,7 +16,7 @@ Json jsonColumn(const Row& row, std::string_view column) {
     // Most list columns of a request hold no rows; skip the parser for them.
     if (*s == "[]") return Json::array();
     if (*s == "{}") return Json::object();
-    return parseJsonText(*s);
+    return records::parseJsonText(*s);
   }
   return Json(Json::value_t::discarded);
 }
@@ -29,18 +29,18 @@ T fastOrCodec(std::optional<T> fast, const Row& row, std::string_view column, Co
   return fast ? std::move(*fast) : codec(jsonColumn(row, column));
 }
 
-OptString nullableText(const Row& row, std::string_view column) { return row.text(column); }
+records::OptString nullableText(const Row& row, std::string_view column) { return row.text(column); }
 
-Json nullable(const OptString& v) { return v ? Json(*v) : Json(nullptr); }
+Json nullable(const records::OptString& v) { return v ? Json(*v) : Json(nullptr); }
 
 }  // namespace
 
-std::vector<Variable> variablesFromColumn(const Row& row, std::string_view column) {
-  return fastOrCodec(fastVariables(row, column), row, column, variablesFromJson);
+std::vector<records::Variable> variablesFromColumn(const Row& row, std::string_view column) {
+  return fastOrCodec(fastVariables(row, column), row, column, records::variablesFromJson);
 }
 
-Workspace workspaceFromRow(const Row& row) {
-  Workspace w;
+records::Workspace workspaceFromRow(const Row& row) {
+  records::Workspace w;
   w.id = row.textOr("id", "");
   w.name = row.textOr("name", "");
   w.isPersonal = row.integer("is_personal").value_or(0) != 0;
@@ -49,15 +49,15 @@ Workspace workspaceFromRow(const Row& row) {
   return w;
 }
 
-Collection collectionFromRow(const Row& row) {
-  Collection c;
+records::Collection collectionFromRow(const Row& row) {
+  records::Collection c;
   c.id = row.textOr("id", "");
   c.workspaceId = nullableText(row, "workspace_id");
   c.ownerId = nullableText(row, "owner_id");
   c.name = row.textOr("name", "");
   c.description = row.textOr("description", "");
-  c.auth = fastOrCodec(fastAuth(row, DEFAULT_COLLECTION_AUTH), row, "auth",
-                       [](const Json& j) { return requestAuthFromJson(j, DEFAULT_COLLECTION_AUTH); });
+  c.auth = fastOrCodec(fastAuth(row, records::DEFAULT_COLLECTION_AUTH), row, "auth",
+                       [](const Json& j) { return records::requestAuthFromJson(j, records::DEFAULT_COLLECTION_AUTH); });
   c.variables = variablesFromColumn(row);
   c.sortOrder = row.integer("sort_order").value_or(0);
   c.favorite = row.integer("favorite").value_or(0) != 0;
@@ -69,8 +69,8 @@ Collection collectionFromRow(const Row& row) {
   return c;
 }
 
-Folder folderFromRow(const Row& row) {
-  Folder f;
+records::Folder folderFromRow(const Row& row) {
+  records::Folder f;
   f.id = row.textOr("id", "");
   f.workspaceId = nullableText(row, "workspace_id");
   f.ownerId = nullableText(row, "owner_id");
@@ -86,8 +86,8 @@ Folder folderFromRow(const Row& row) {
   return f;
 }
 
-Request requestFromRow(const Row& row) {
-  Request r;
+records::Request requestFromRow(const Row& row) {
+  records::Request r;
   r.id = row.textOr("id", "");
   r.workspaceId = nullableText(row, "workspace_id");
   r.ownerId = nullableText(row, "owner_id");
@@ -96,13 +96,13 @@ Request requestFromRow(const Row& row) {
   r.name = row.textOr("name", "");
   r.method = row.textOr("method", "");
   r.url = row.textOr("url", "");
-  r.headers = fastOrCodec(fastKeyValueRows(row, "headers"), row, "headers", keyValueRowsFromJson);
-  r.queryParams = fastOrCodec(fastKeyValueRows(row, "query_params"), row, "query_params", keyValueRowsFromJson);
-  r.body = fastOrCodec(fastBody(row), row, "body", requestBodyFromJson);
-  r.auth = fastOrCodec(fastAuth(row, DEFAULT_REQUEST_AUTH), row, "auth",
-                       [](const Json& j) { return requestAuthFromJson(j, DEFAULT_REQUEST_AUTH); });
-  r.settings = fastOrCodec(fastSettings(row), row, "settings", requestSettingsFromJson);
-  r.scripts = fastOrCodec(fastScripts(row), row, "scripts", requestScriptsFromJson);
+  r.headers = fastOrCodec(fastKeyValueRows(row, "headers"), row, "headers", records::keyValueRowsFromJson);
+  r.queryParams = fastOrCodec(fastKeyValueRows(row, "query_params"), row, "query_params", records::keyValueRowsFromJson);
+  r.body = fastOrCodec(fastBody(row), row, "body", records::requestBodyFromJson);
+  r.auth = fastOrCodec(fastAuth(row, records::DEFAULT_REQUEST_AUTH), row, "auth",
+                       [](const Json& j) { return records::requestAuthFromJson(j, records::DEFAULT_REQUEST_AUTH); });
+  r.settings = fastOrCodec(fastSettings(row), row, "settings", records::requestSettingsFromJson);
+  r.scripts = fastOrCodec(fastScripts(row), row, "scripts", records::requestScriptsFromJson);
   r.sortOrder = row.integer("sort_order").value_or(0);
   r.createdBy = nullableText(row, "created_by");
   r.updatedBy = nullableText(row, "updated_by");
@@ -112,8 +112,8 @@ Request requestFromRow(const Row& row) {
   return r;
 }
 
-Environment environmentFromRow(const Row& row) {
-  Environment e;
+records::Environment environmentFromRow(const Row& row) {
+  records::Environment e;
   e.id = row.textOr("id", "");
   e.collectionId = row.textOr("collection_id", "");
   e.name = row.textOr("name", "");
@@ -125,26 +125,26 @@ Environment environmentFromRow(const Row& row) {
   return e;
 }
 
-HistoryEntry historyFromRow(const Row& row) {
-  HistoryEntry h;
+records::HistoryEntry historyFromRow(const Row& row) {
+  records::HistoryEntry h;
   h.id = row.textOr("id", "");
   h.method = row.textOr("method", "");
   h.url = row.textOr("url", "");
   const Json request = jsonColumn(row, "request_json");
-  h.request = requestFromJson(request.is_object() ? request : Json::object());
+  h.request = records::requestFromJson(request.is_object() ? request : Json::object());
   const Json response = jsonColumn(row, "response_json");
-  h.response = responseRecordFromJson(response.is_object() ? response : Json::object());
+  h.response = records::responseRecordFromJson(response.is_object() ? response : Json::object());
   h.createdAt = row.textOr("created_at", "");
   return h;
 }
 
-Json collectionPayload(const Collection& c) {
+Json collectionPayload(const records::Collection& c) {
   return Json{{"id", c.id},
               {"workspace_id", nullable(c.workspaceId)},
               {"name", c.name},
               {"description", c.description},
-              {"auth", toJson(c.auth)},
-              {"variables", toJson(blankSecretValues(c.variables))},
+              {"auth", records::toJson(c.auth)},
+              {"variables", records::toJson(records::blankSecretValues(c.variables))},
               {"sort_order", c.sortOrder},
               {"favorite", c.favorite ? 1 : 0},
               {"created_by", nullable(c.createdBy)},
@@ -153,7 +153,7 @@ Json collectionPayload(const Collection& c) {
               {"deleted_at", nullable(c.deletedAt)}};
 }
 
-Json folderPayload(const Folder& f) {
+Json folderPayload(const records::Folder& f) {
   return Json{{"id", f.id},
               {"workspace_id", nullable(f.workspaceId)},
               {"collection_id", f.collectionId},
@@ -166,7 +166,7 @@ Json folderPayload(const Folder& f) {
               {"deleted_at", nullable(f.deletedAt)}};
 }
 
-Json requestPayload(const Request& r) {
+Json requestPayload(const records::Request& r) {
   return Json{{"id", r.id},
               {"workspace_id", nullable(r.workspaceId)},
               {"collection_id", r.collectionId},
@@ -174,12 +174,12 @@ Json requestPayload(const Request& r) {
               {"name", r.name},
               {"method", r.method},
               {"url", r.url},
-              {"headers", toJson(r.headers)},
-              {"query_params", toJson(r.queryParams)},
-              {"body", toJson(r.body)},
-              {"auth", toJson(r.auth)},
-              {"settings", toJson(r.settings)},
-              {"scripts", toJson(r.scripts)},
+              {"headers", records::toJson(r.headers)},
+              {"query_params", records::toJson(r.queryParams)},
+              {"body", records::toJson(r.body)},
+              {"auth", records::toJson(r.auth)},
+              {"settings", records::toJson(r.settings)},
+              {"scripts", records::toJson(r.scripts)},
               {"sort_order", r.sortOrder},
               {"created_by", nullable(r.createdBy)},
               {"updated_by", nullable(r.updatedBy)},
@@ -187,37 +187,37 @@ Json requestPayload(const Request& r) {
               {"deleted_at", nullable(r.deletedAt)}};
 }
 
-Json environmentPayload(const Environment& e, const std::optional<std::string>& userId,
+Json environmentPayload(const records::Environment& e, const std::optional<std::string>& userId,
                         const std::optional<std::string>& workspaceId, const std::optional<std::string>& deletedAt) {
   return Json{{"id", e.id},
               {"user_id", nullable(e.cloudUserId ? e.cloudUserId : userId)},
               {"collection_id", e.collectionId},
               {"workspace_id", nullable(workspaceId)},
               {"name", e.name},
-              {"variables", toJson(blankSecretValues(e.variables))},
+              {"variables", records::toJson(records::blankSecretValues(e.variables))},
               {"is_active", e.isActive},
               {"created_at", e.createdAt},
               {"updated_at", e.updatedAt},
               {"deleted_at", nullable(deletedAt)}};
 }
 
-Json cappedHistoryResponse(const ResponseRecord& response) {
-  ResponseRecord capped = response;
+Json cappedHistoryResponse(const records::ResponseRecord& response) {
+  records::ResponseRecord capped = response;
   capped.bodySpillPath.reset();
   if (capped.bodyTruncated || text::utf16Length(capped.body) > HISTORY_CLOUD_BODY_CHARS) {
     capped.body = std::string(text::utf16Prefix(capped.body, HISTORY_CLOUD_BODY_CHARS));
     capped.bodyTruncated = true;
     capped.bodyBytes = static_cast<std::int64_t>(text::utf16Length(capped.body));
   }
-  return toJson(capped);
+  return records::toJson(capped);
 }
 
-Json historyPayload(const HistoryEntry& entry, const std::string& userId) {
+Json historyPayload(const records::HistoryEntry& entry, const std::string& userId) {
   return Json{{"id", entry.id},
               {"user_id", userId},
               {"method", entry.method},
               {"url", entry.url},
-              {"request_json", toJson(entry.request)},
+              {"request_json", records::toJson(entry.request)},
               {"response_json", cappedHistoryResponse(entry.response)},
               {"created_at", entry.createdAt}};
 }

@@ -10,15 +10,15 @@ namespace {
 SnapshotContent filterBy(const Snapshot& snapshot, const std::optional<std::string>& workspaceId) {
   SnapshotContent out;
   std::unordered_set<std::string> collectionIds;
-  for (const Collection& c : snapshot.collections) {
+  for (const records::Collection& c : snapshot.collections) {
     if (c.workspaceId == workspaceId) {
       out.collections.push_back(c);
       collectionIds.insert(c.id);
     }
   }
-  for (const Folder& f : snapshot.folders)
+  for (const records::Folder& f : snapshot.folders)
     if (f.workspaceId == workspaceId && collectionIds.count(f.collectionId)) out.folders.push_back(f);
-  for (const Request& r : snapshot.requests)
+  for (const records::Request& r : snapshot.requests)
     if (r.workspaceId == workspaceId && collectionIds.count(r.collectionId)) out.requests.push_back(r);
   return out;
 }
@@ -41,8 +41,8 @@ ReloadContent chooseReloadContent(const Snapshot& snapshot, const std::optional<
     out.environments = snapshot.environments;
   } else {
     std::unordered_set<std::string> shown;
-    for (const Collection& c : out.content.collections) shown.insert(c.id);
-    for (const Environment& e : snapshot.environments)
+    for (const records::Collection& c : out.content.collections) shown.insert(c.id);
+    for (const records::Environment& e : snapshot.environments)
       if (shown.count(e.collectionId)) out.environments.push_back(e);
   }
   return out;

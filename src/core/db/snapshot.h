@@ -10,19 +10,19 @@
 namespace vexlo::core::db {
 
 struct Snapshot {
-  std::vector<Workspace> workspaces;
-  std::vector<Collection> collections;  // tombstoned ones excluded
-  std::vector<Folder> folders;
-  std::vector<Request> requests;
-  std::vector<Environment> environments;  // all
-  std::vector<HistoryEntry> history;      // newest first, at most HISTORY_LIMIT
-  std::vector<Variable> globals;
+  std::vector<records::Workspace> workspaces;
+  std::vector<records::Collection> collections;  // tombstoned ones excluded
+  std::vector<records::Folder> folders;
+  std::vector<records::Request> requests;
+  std::vector<records::Environment> environments;  // all
+  std::vector<records::HistoryEntry> history;      // newest first, at most HISTORY_LIMIT
+  std::vector<records::Variable> globals;
 };
 
 struct SnapshotContent {
-  std::vector<Collection> collections;
-  std::vector<Folder> folders;
-  std::vector<Request> requests;
+  std::vector<records::Collection> collections;
+  std::vector<records::Folder> folders;
+  std::vector<records::Request> requests;
 };
 
 // Collections without a workspace, and the folders and requests without one inside them.
@@ -35,7 +35,7 @@ SnapshotContent filterSnapshotForWorkspace(const Snapshot& snapshot, const std::
 // those whose collection is shown.
 struct ReloadContent {
   SnapshotContent content;
-  std::vector<Environment> environments;
+  std::vector<records::Environment> environments;
 };
 ReloadContent chooseReloadContent(const Snapshot& snapshot, const std::optional<std::string>& userId,
                                   const std::optional<std::string>& currentWorkspaceId);

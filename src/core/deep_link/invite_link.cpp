@@ -7,7 +7,7 @@
 
 #include "core/url/url.h"
 
-namespace vexlo::core {
+namespace vexlo::core::deep_link {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::optional<QString> oauthCodeFromUrl(const QString& text) {
   return queryValue(*parsed, "code");
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::deep_link

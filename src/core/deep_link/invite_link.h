@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vexlo::core {
+namespace vexlo::core::deep_link {
 
 // "zantro-api://invite?token=…", "zantro-api:/invite?token=…", https links to the invite page,
 // or a text that does not even parse as a URL but carries "invite" and "?token=" / "&token=".
@@ -15,4 +15,4 @@ std::optional<QString> parseInviteToken(const QString& text);
 // The `code` query parameter of a URL (the OAuth return), or nothing.
 std::optional<QString> oauthCodeFromUrl(const QString& text);
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::deep_link

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 std::string formatUuidV4(std::array<std::uint8_t, 16> bytes) {
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
@@ -95,4 +95,4 @@ int compareTimestamps(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 // A random version-4 UUID, lower-case hex 8-4-4-4-12, from the system's cryptographic source.
 std::string newId();
@@ -45,4 +45,4 @@ inline bool isStrictlyLater(std::string_view candidate, std::string_view referen
   return compareTimestamps(candidate, reference) > 0;
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -7,7 +7,7 @@
 
 #include "core/records/ids.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 namespace {
 
 int hexValue(char c) {
@@ -185,4 +185,4 @@ std::vector<KeyValueRow> rowsFromUrl(std::string_view url, const std::vector<Key
   return parseQueryRows(splitUrl(url).query, previous);
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -7,7 +7,7 @@
 
 #include "core/records/records.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 struct UrlParts {
   std::string base;   // everything before the first "?" of the part before the hash
@@ -36,4 +36,4 @@ std::string applyQueryRows(std::string_view url, const std::vector<KeyValueRow>&
 std::vector<KeyValueRow> parseQueryRows(std::string_view query, const std::vector<KeyValueRow>& previous);
 std::vector<KeyValueRow> rowsFromUrl(std::string_view url, const std::vector<KeyValueRow>& previous);
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -12,7 +12,7 @@
 #include "core/records/ids.h"
 #include "core/records/records.h"
 
-namespace vexlo::core::fields {
+namespace vexlo::core::records::fields {
 
 // A member of a JSON object as a decoder found it. The JSON codec and the flat column reader each
 // turn their parse into this and the rules below see nothing else, so the two can differ in how
@@ -305,4 +305,4 @@ inline constexpr auto tabFields =
     std::tuple{textField("id", &Tab::id), textField("requestId", &Tab::requestId),
                flagField("dirty", &Tab::dirty, false), optFlagField("scratch", &Tab::scratch)};
 
-}  // namespace vexlo::core::fields
+}  // namespace vexlo::core::records::fields

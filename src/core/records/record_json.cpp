@@ -6,7 +6,7 @@
 #include "core/records/ids.h"
 #include "core/records/record_fields.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 namespace {
 
 const Json* field(const Json& j, std::string_view key) {
@@ -383,4 +383,4 @@ std::optional<UiSession> uiSessionFromJson(const Json& j) {
   return s;
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

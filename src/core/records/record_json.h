@@ -7,7 +7,7 @@
 #include "core/json.h"
 #include "core/records/records.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 // Writing. Optional fields that are absent are left out; absent references are written as null.
 Json toJson(const Workspace& v);
@@ -68,4 +68,4 @@ std::string dumpJson(const Json& j);
 // The value of a variable list as stored: every secret variable's value blanked.
 std::vector<Variable> blankSecretValues(std::vector<Variable> vars);
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 inline constexpr int MAX_FOLDER_DEPTH = 5;
 inline constexpr int HISTORY_LIMIT = 500;
@@ -229,4 +229,4 @@ inline const std::vector<std::string>& httpMethods() {
   return methods;
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -5,7 +5,7 @@
 #include "core/records/record_json.h"
 #include "core/text/white_space.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 KeyValueRow emptyRow() { return KeyValueRow{newId(), "", "", true}; }
 
@@ -76,4 +76,4 @@ FormDataRow withChosenFile(FormDataRow row, const std::string& path) {
   return row;
 }
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

@@ -6,7 +6,7 @@
 #include "core/json.h"
 #include "core/records/records.h"
 
-namespace vexlo::core {
+namespace vexlo::core::records {
 
 // A row with a fresh id, empty key and value, enabled.
 KeyValueRow emptyRow();
@@ -28,4 +28,4 @@ Request normalizeDraft(Request request);
 // `fileName` = last component of the path (split at "/" or "\").
 FormDataRow withChosenFile(FormDataRow row, const std::string& path);
 
-}  // namespace vexlo::core
+}  // namespace vexlo::core::records

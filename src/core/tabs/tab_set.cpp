@@ -11,7 +11,7 @@
 
 namespace vexlo::core::tabs {
 
-const Tab* TabSet::find(const std::string& tabId) const {
+const records::Tab* TabSet::find(const std::string& tabId) const {
   const int index = indexOf(tabId);
   return index < 0 ? nullptr : &tabs[static_cast<std::size_t>(index)];
 }
@@ -22,7 +22,7 @@ int TabSet::indexOf(const std::string& tabId) const {
   return -1;
 }
 
-ResponseRecord responseForSession(ResponseRecord response) {
+records::ResponseRecord responseForSession(records::ResponseRecord response) {
   if (response.bodyBytes <= kSessionBodyLimitBytes && !response.bodyTruncated && !response.bodySpillPath)
     return response;
   const bool truncated = response.bodyTruncated;
@@ -33,9 +33,9 @@ ResponseRecord responseForSession(ResponseRecord response) {
   return response;
 }
 
-UiSession sessionForStorage(const TabSet& set, const std::optional<std::string>& activeCollectionId,
+records::UiSession sessionForStorage(const TabSet& set, const std::optional<std::string>& activeCollectionId,
                             const std::vector<std::string>& expandedCollectionIds) {
-  UiSession session;
+  records::UiSession session;
   session.version = 1;
   session.tabs = set.tabs;
   session.drafts = set.drafts;
@@ -47,22 +47,22 @@ UiSession sessionForStorage(const TabSet& set, const std::optional<std::string>&
 }
 
 std::optional<RestoredSession> restoreSession(const std::optional<std::string>& text,
-                                              const std::vector<Request>& loadedRequests) {
+                                              const std::vector<records::Request>& loadedRequests) {
   if (!text) return std::nullopt;
-  const Json json = parseJsonText(*text);
+  const Json json = records::parseJsonText(*text);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   const Json* tabsJson = json.contains("tabs") ? &json.at("tabs") : nullptr;
   if (!tabsJson || !tabsJson->is_array()) return std::nullopt;
-  std::optional<UiSession> stored = uiSessionFromJson(json);
+  std::optional<records::UiSession> stored = records::uiSessionFromJson(json);
   if (!stored) return std::nullopt;
 
   std::unordered_set<std::string> loaded;
   loaded.reserve(loadedRequests.size());
-  for (const Request& request : loadedRequests) loaded.insert(request.id);
+  for (const records::Request& request : loadedRequests) loaded.insert(request.id);
 
   RestoredSession restored;
   std::unordered_set<std::string> keptIds;
-  for (const Tab& tab : stored->tabs) {
+  for (const records::Tab& tab : stored->tabs) {
     // Two stored tabs with one id would share a draft: the first one wins.
     if (keptIds.contains(tab.id)) continue;
     auto draft = stored->drafts.find(tab.id);
@@ -70,12 +70,12 @@ std::optional<RestoredSession> restoreSession(const std::optional<std::string>& 
     const bool wasScratch = tab.scratch.value_or(false);
     const bool draftLoaded = loaded.contains(draft->second.id);
     if (!wasScratch && !loaded.contains(tab.requestId) && !draftLoaded) continue;
-    Tab kept;
+    records::Tab kept;
     kept.id = tab.id;
     kept.requestId = draft->second.id;
     kept.dirty = tab.dirty;
     if (wasScratch && !draftLoaded) kept.scratch = true;
-    restored.set.drafts[tab.id] = normalizeDraft(draft->second);
+    restored.set.drafts[tab.id] = records::normalizeDraft(draft->second);
     if (auto response = stored->responses.find(tab.id); response != stored->responses.end())
       restored.set.responses[tab.id] = response->second;
     restored.set.tabs.push_back(std::move(kept));
@@ -95,21 +95,21 @@ namespace {
 
 // Does the stored version replace a dirty draft? Only when it is strictly newer; a draft without
 // a timestamp always loses.
-bool remoteWins(const Request& stored, const Request& draft) {
+bool remoteWins(const records::Request& stored, const records::Request& draft) {
   if (draft.updatedAt.empty()) return true;
-  return isStrictlyLater(stored.updatedAt, draft.updatedAt);
+  return records::isStrictlyLater(stored.updatedAt, draft.updatedAt);
 }
 
 }  // namespace
 
-std::vector<RemovedTab> reconcileTabs(TabSet& set, const std::vector<Request>& requests) {
-  std::unordered_map<std::string, const Request*> byId;
+std::vector<RemovedTab> reconcileTabs(TabSet& set, const std::vector<records::Request>& requests) {
+  std::unordered_map<std::string, const records::Request*> byId;
   byId.reserve(requests.size());
-  for (const Request& request : requests) byId.emplace(request.id, &request);
+  for (const records::Request& request : requests) byId.emplace(request.id, &request);
 
   std::vector<RemovedTab> removed;
-  std::vector<Tab> kept;
-  for (Tab& tab : set.tabs) {
+  std::vector<records::Tab> kept;
+  for (records::Tab& tab : set.tabs) {
     const bool scratch = tab.scratch.value_or(false);
     auto request = byId.find(tab.requestId);
     if (!tab.dirty && !scratch && request == byId.end()) {

@@ -62,8 +62,8 @@ int TabListModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant TabListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const Tab& tab = store_.tabSet().tabs[static_cast<std::size_t>(index.row())];
-  const Request* draft = store_.draft(tab.id);
+  const records::Tab& tab = store_.tabSet().tabs[static_cast<std::size_t>(index.row())];
+  const records::Request* draft = store_.draft(tab.id);
   switch (role) {
     case IdRole: return text(tab.id);
     case RequestIdRole: return text(tab.requestId);
@@ -84,7 +84,7 @@ QHash<int, QByteArray> TabListModel::roleNames() const {
 
 // ---- the store ----
 
-TabsStore::TabsStore(WorkspaceData& data, RepositoryRef repository, ToastList& toasts, LocalStorage& storage,
+TabsStore::TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, LocalStorage& storage,
                      QObject* parent)
     : QObject(parent),
       data_(data),
@@ -110,20 +110,20 @@ void TabsStore::setTree(tree::TreeStore* tree) {
 
 QString TabsStore::activeRequestId() const {
   if (!set_.activeTabId) return {};
-  const Tab* tab = set_.find(*set_.activeTabId);
+  const records::Tab* tab = set_.find(*set_.activeTabId);
   return tab ? text(tab->requestId) : QString();
 }
 
-const Request* TabsStore::draft(const std::string& tabId) const {
+const records::Request* TabsStore::draft(const std::string& tabId) const {
   auto it = set_.drafts.find(tabId);
   return it == set_.drafts.end() ? nullptr : &it->second;
 }
 
-const Request* TabsStore::activeDraft() const { return set_.activeTabId ? draft(*set_.activeTabId) : nullptr; }
+const records::Request* TabsStore::activeDraft() const { return set_.activeTabId ? draft(*set_.activeTabId) : nullptr; }
 
 QString TabsStore::closePromptName() const {
   if (!closePromptTabId_) return {};
-  const Request* prompted = draft(*closePromptTabId_);
+  const records::Request* prompted = draft(*closePromptTabId_);
   if (!prompted || QString::fromStdString(prompted->name).trimmed().isEmpty()) return QStringLiteral("New request");
   return text(prompted->name);
 }
@@ -147,7 +147,7 @@ void TabsStore::activate(const std::optional<std::string>& tabId) {
   if (tabId) {
     // Each activation derives the body mode from the content again.
     if (auto it = set_.drafts.find(*tabId); it != set_.drafts.end()) {
-      Request normalized = normalizeDraft(it->second);
+      records::Request normalized = records::normalizeDraft(it->second);
       if (!(normalized == it->second)) {
         it->second = std::move(normalized);
         Q_EMIT draftChanged(text(*tabId));
@@ -168,7 +168,7 @@ void TabsStore::tabRowChanged(const std::string& tabId) {
   Q_EMIT model_.dataChanged(index, index);
 }
 
-void TabsStore::insertTab(int position, Tab tab, Request draft, std::optional<ResponseRecord> response) {
+void TabsStore::insertTab(int position, records::Tab tab, records::Request draft, std::optional<records::ResponseRecord> response) {
   position = std::clamp(position, 0, count());
   model_.beginInsertRows(QModelIndex(), position, position);
   set_.drafts[tab.id] = std::move(draft);
@@ -178,7 +178,7 @@ void TabsStore::insertTab(int position, Tab tab, Request draft, std::optional<Re
   changed();
 }
 
-void TabsStore::appendTab(Tab tab, Request draft) {
+void TabsStore::appendTab(records::Tab tab, records::Request draft) {
   insertTab(count(), std::move(tab), std::move(draft), std::nullopt);
 }
 
@@ -222,7 +222,7 @@ void TabsStore::setClosePrompt(std::optional<std::string> tabId) {
   Q_EMIT closePromptChanged();
 }
 
-void TabsStore::releaseSpill(const std::optional<ResponseRecord>& response) {
+void TabsStore::releaseSpill(const std::optional<records::ResponseRecord>& response) {
   if (response && response->bodySpillPath && !response->bodySpillPath->empty())
     Q_EMIT responseSpillReleased(text(*response->bodySpillPath));
 }
@@ -237,20 +237,20 @@ std::string TabsStore::targetCollectionId() {
 // ---- opening and activating ----
 
 void TabsStore::openRequest(const QString& requestId) {
-  const Request* request = data_.findRequest(requestId.toStdString());
+  const records::Request* request = data_.findRequest(requestId.toStdString());
   if (!request) return;
   const std::string collectionId = request->collectionId;
   auto existing = std::find_if(set_.tabs.begin(), set_.tabs.end(),
-                               [&request](const Tab& tab) { return tab.requestId == request->id; });
+                               [&request](const records::Tab& tab) { return tab.requestId == request->id; });
   if (existing != set_.tabs.end()) {
     const std::string tabId = existing->id;
     leaveActiveTab(tabId);
     activate(tabId);
   } else {
     leaveActiveTab();
-    Tab tab{newId(), request->id, false, std::nullopt};
+    records::Tab tab{records::newId(), request->id, false, std::nullopt};
     const std::string tabId = tab.id;
-    appendTab(std::move(tab), normalizeDraft(*request));
+    appendTab(std::move(tab), records::normalizeDraft(*request));
     activate(tabId);
   }
   if (tree_) tree_->setActiveCollection(collectionId);
@@ -258,32 +258,32 @@ void TabsStore::openRequest(const QString& requestId) {
 
 void TabsStore::createNewRequest() {
   const std::string collectionId = targetCollectionId();
-  Request request = newRequestRecord();
+  records::Request request = records::newRequestRecord();
   request.collectionId = collectionId;
   if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;
   request.ownerId = data_.userId;
   request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(),
-                                    [&](const Request& r) { return r.collectionId == collectionId && !r.folderId; });
+                                    [&](const records::Request& r) { return r.collectionId == collectionId && !r.folderId; });
   leaveActiveTab();
-  Tab tab{newId(), request.id, false, true};
+  records::Tab tab{records::newId(), request.id, false, true};
   const std::string tabId = tab.id;
-  appendTab(std::move(tab), normalizeDraft(std::move(request)));
+  appendTab(std::move(tab), records::normalizeDraft(std::move(request)));
   activate(tabId);
 }
 
 void TabsStore::duplicateTab(const QString& tabId) {
-  const Request* source = draft(tabId.toStdString());
+  const records::Request* source = draft(tabId.toStdString());
   if (!source) return;
-  Request copy = *source;
-  copy.id = newId();
+  records::Request copy = *source;
+  copy.id = records::newId();
   copy.name = (source->name.empty() ? std::string("Request") : source->name) + " copy";
-  copy.updatedAt = nowIso();
+  copy.updatedAt = records::nowIso();
   copy.updatedBy = data_.userId;
   leaveActiveTab();
-  Tab tab{newId(), copy.id, true, true};
+  records::Tab tab{records::newId(), copy.id, true, true};
   const std::string newTabId = tab.id;
   const std::string collectionId = copy.collectionId;
-  appendTab(std::move(tab), normalizeDraft(std::move(copy)));
+  appendTab(std::move(tab), records::normalizeDraft(std::move(copy)));
   activate(newTabId);
   if (tree_ && !collectionId.empty()) tree_->setActiveCollection(collectionId);
 }
@@ -293,7 +293,7 @@ void TabsStore::setActiveTab(const QString& tabId) {
   if (set_.indexOf(id) < 0) return;
   leaveActiveTab(id);
   activate(id);
-  if (const Request* active = draft(id); tree_ && active && !active->collectionId.empty())
+  if (const records::Request* active = draft(id); tree_ && active && !active->collectionId.empty())
     tree_->setActiveCollection(active->collectionId);
 }
 
@@ -303,7 +303,7 @@ void TabsStore::patchDraft(const DraftPatch& patch) {
   if (!set_.activeTabId) return;
   auto it = set_.drafts.find(*set_.activeTabId);
   if (it == set_.drafts.end()) return;
-  Request& draft = it->second;
+  records::Request& draft = it->second;
   if (patch.name) draft.name = *patch.name;
   if (patch.method) draft.method = *patch.method;
   if (patch.headers) draft.headers = *patch.headers;
@@ -314,7 +314,7 @@ void TabsStore::patchDraft(const DraftPatch& patch) {
   if (patch.queryParams) draft.queryParams = *patch.queryParams;
   if (patch.url) {
     draft.url = *patch.url;
-    if (!patch.queryParams) draft.queryParams = rowsFromUrl(draft.url, draft.queryParams);
+    if (!patch.queryParams) draft.queryParams = records::rowsFromUrl(draft.url, draft.queryParams);
   }
   // Every patch marks the tab, even one that changes nothing.
   set_.tabs[static_cast<std::size_t>(set_.indexOf(*set_.activeTabId))].dirty = true;
@@ -326,12 +326,12 @@ void TabsStore::patchDraft(const DraftPatch& patch) {
 void TabsStore::patchDraft(const QVariantMap& fields) {
   const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact);
   patchDraft(
-      draftPatchFromJson(parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
+      draftPatchFromJson(records::parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
 }
 
 bool TabsStore::saveActive() {
   if (!data_.canEditTree()) {
-    toasts_.toast(Toast{
+    toasts_.toast(app_state::Toast{
         .kind = QStringLiteral("viewOnly"), .title = kViewOnlyTitle, .message = kViewOnlyMessage, .durationMs = 9000});
     return false;
   }
@@ -341,44 +341,44 @@ bool TabsStore::saveActive() {
   if (collectionId.empty()) collectionId = targetCollectionId();
   db::Repository& repo = *repository();
   // A tombstoned collection counts as missing: a request saved into it would never be shown.
-  Result<std::optional<Collection>> stored = repo.getCollectionById(collectionId);
+  Result<std::optional<records::Collection>> stored = repo.getCollectionById(collectionId);
   if (stored.ok() && (!stored.value() || stored.value()->deletedAt)) {
-    toasts_.toast(Toast{.kind = QStringLiteral("danger"), .message = kMissingCollectionMessage, .durationMs = 10000});
+    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = kMissingCollectionMessage, .durationMs = 10000});
     return false;
   }
   auto failedWith = [this](const std::string& error) {
-    toasts_.toast(Toast{.kind = QStringLiteral("danger"), .message = text(error)});
+    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = text(error)});
     return false;
   };
   if (!stored) return failedWith(stored.error());
 
-  Request record = *activeDraft();
+  records::Request record = *activeDraft();
   record.collectionId = collectionId;
-  record.updatedAt = nowIso();
+  record.updatedAt = records::nowIso();
   record.updatedBy = data_.userId;
-  Result<Request> prepared = repo.prepareRequestForCloudSave(
+  Result<records::Request> prepared = repo.prepareRequestForCloudSave(
       std::move(record), data_.currentWorkspace ? std::optional<std::string>(data_.currentWorkspace->id) : std::nullopt,
       data_.userId);
   if (!prepared) return failedWith(prepared.error());
   if (Result<void> written = repo.upsertRequest(*prepared); !written) return failedWith(written.error());
   if (data_.signedIn && prepared->workspaceId) lastCloudSave_ = LastSave{prepared->id, prepared->updatedAt};
 
-  Result<std::optional<Request>> readBack = repo.getRequestById(prepared->id);
-  const Request saved = readBack.ok() && readBack.value() ? *readBack.value() : *prepared;
-  if (Request* listed = data_.findRequest(saved.id))
+  Result<std::optional<records::Request>> readBack = repo.getRequestById(prepared->id);
+  const records::Request saved = readBack.ok() && readBack.value() ? *readBack.value() : *prepared;
+  if (records::Request* listed = data_.findRequest(saved.id))
     *listed = saved;
   else
     data_.requests.push_back(saved);
   // Saving may have moved a local-only collection into the workspace: show it as stored.
-  if (Result<std::optional<Collection>> collection = repo.getCollectionById(collectionId);
+  if (Result<std::optional<records::Collection>> collection = repo.getCollectionById(collectionId);
       collection.ok() && collection.value() && !collection.value()->deletedAt)
-    if (Collection* listed = data_.findCollection(collectionId)) *listed = *collection.value();
+    if (records::Collection* listed = data_.findCollection(collectionId)) *listed = *collection.value();
   Q_EMIT data_.treeChanged();
 
   // The tab may have closed meanwhile only if a listener closed it; look it up again.
   const int row = set_.indexOf(tabId);
   if (row >= 0) {
-    Tab& tab = set_.tabs[static_cast<std::size_t>(row)];
+    records::Tab& tab = set_.tabs[static_cast<std::size_t>(row)];
     tab.requestId = saved.id;
     tab.dirty = false;
     tab.scratch.reset();
@@ -390,7 +390,7 @@ bool TabsStore::saveActive() {
   return true;
 }
 
-void TabsStore::setResponse(const std::string& tabId, ResponseRecord response) {
+void TabsStore::setResponse(const std::string& tabId, records::ResponseRecord response) {
   if (set_.indexOf(tabId) < 0) return;
   auto it = set_.responses.find(tabId);
   if (it != set_.responses.end() && it->second.bodySpillPath != response.bodySpillPath) releaseSpill(it->second);
@@ -412,7 +412,7 @@ void TabsStore::closeTab(const QString& tabId) {
 }
 
 void TabsStore::requestCloseTab(const QString& tabId) {
-  const Tab* tab = set_.find(tabId.toStdString());
+  const records::Tab* tab = set_.find(tabId.toStdString());
   if (!tab) return;
   if (!data_.canEditTree() || !tab->dirty || alwaysDiscard_) {
     closeTab(tabId);
@@ -451,22 +451,22 @@ void TabsStore::drainCloseTabQueue() {
 
 void TabsStore::closeOtherTabs(const QString& tabId) {
   QStringList others;
-  for (const Tab& tab : set_.tabs)
+  for (const records::Tab& tab : set_.tabs)
     if (text(tab.id) != tabId) others.push_back(text(tab.id));
   enqueueCloseTabs(others);
 }
 
 void TabsStore::closeAllTabs() {
   QStringList all;
-  for (const Tab& tab : set_.tabs) all.push_back(text(tab.id));
+  for (const records::Tab& tab : set_.tabs) all.push_back(text(tab.id));
   enqueueCloseTabs(all);
 }
 
 void TabsStore::forceCloseAllTabs() {
   closeQueue_.clear();
   setClosePrompt(std::nullopt);
-  const std::vector<Tab> all = set_.tabs;
-  for (const Tab& tab : all) forceCloseTab(text(tab.id));
+  const std::vector<records::Tab> all = set_.tabs;
+  for (const records::Tab& tab : all) forceCloseTab(text(tab.id));
 }
 
 void TabsStore::cancelClosePrompt() {
@@ -502,10 +502,10 @@ void TabsStore::setAlwaysDiscardUnsaved(bool discard) {
 
 // ---- used by the tree ----
 
-std::vector<ClosedTab> TabsStore::takeTabs(const std::function<bool(const Tab&, const Request*)>& match,
+std::vector<ClosedTab> TabsStore::takeTabs(const std::function<bool(const records::Tab&, const records::Request*)>& match,
                                            ActiveFallback fallback) {
   std::vector<std::string> ids;
-  for (const Tab& tab : set_.tabs)
+  for (const records::Tab& tab : set_.tabs)
     if (match(tab, draft(tab.id))) ids.push_back(tab.id);
   std::vector<ClosedTab> closed;
   if (ids.empty()) return closed;
@@ -542,7 +542,7 @@ std::vector<ClosedTab> TabsStore::reopenTabs(std::vector<ClosedTab> closed) {
     }
     if (tab.wasActive) rememberedActive = tab.tab.id;
     if (!firstReopened) firstReopened = tab.tab.id;
-    Request draft = tab.draft ? std::move(*tab.draft) : Request{};
+    records::Request draft = tab.draft ? std::move(*tab.draft) : records::Request{};
     insertTab(tab.position, tab.tab, std::move(draft), std::move(tab.response));
   }
   std::optional<std::string> next = rememberedActive   ? rememberedActive
@@ -559,8 +559,8 @@ void TabsStore::releaseResponses(const std::vector<ClosedTab>& closed) {
   for (const ClosedTab& tab : closed) releaseSpill(tab.response);
 }
 
-void TabsStore::updateDraftsOf(const std::string& requestId, const std::function<void(Request&)>& change) {
-  for (const Tab& tab : set_.tabs) {
+void TabsStore::updateDraftsOf(const std::string& requestId, const std::function<void(records::Request&)>& change) {
+  for (const records::Tab& tab : set_.tabs) {
     auto it = set_.drafts.find(tab.id);
     if (it == set_.drafts.end() || it->second.id != requestId) continue;
     change(it->second);
@@ -570,24 +570,24 @@ void TabsStore::updateDraftsOf(const std::string& requestId, const std::function
   }
 }
 
-void TabsStore::reconcile(const std::vector<Request>& requests) {
+void TabsStore::reconcile(const std::vector<records::Request>& requests) {
   std::vector<RemovedTab> removed;
   resetModel([&] { removed = reconcileTabs(set_, requests); });
   for (const RemovedTab& tab : removed) {
     Q_EMIT tabSendCancelRequested(text(tab.tab.id));
     releaseSpill(tab.response);
   }
-  for (const Tab& tab : set_.tabs) Q_EMIT draftChanged(text(tab.id));
+  for (const records::Tab& tab : set_.tabs) Q_EMIT draftChanged(text(tab.id));
 }
 
-void TabsStore::retainTabsOfCollections(const std::vector<Collection>& collections) {
+void TabsStore::retainTabsOfCollections(const std::vector<records::Collection>& collections) {
   std::unordered_set<std::string> ids;
-  for (const Collection& collection : collections) ids.insert(collection.id);
+  for (const records::Collection& collection : collections) ids.insert(collection.id);
   std::vector<ClosedTab> dropped;
   resetModel([&] {
-    std::vector<Tab> kept;
-    for (Tab& tab : set_.tabs) {
-      const Request* tabDraft = draft(tab.id);
+    std::vector<records::Tab> kept;
+    for (records::Tab& tab : set_.tabs) {
+      const records::Request* tabDraft = draft(tab.id);
       if (tabDraft && ids.contains(tabDraft->collectionId)) {
         kept.push_back(std::move(tab));
         continue;
@@ -627,7 +627,7 @@ void TabsStore::flushSession() {
     activeCollection = tree_->activeCollectionId();
     expanded = tree_->expandedCollectionIds();
   }
-  const std::string json = dumpJson(toJson(sessionForStorage(set_, activeCollection, expanded)));
+  const std::string json = records::dumpJson(records::toJson(sessionForStorage(set_, activeCollection, expanded)));
   storage_.setItem(QString::fromLatin1(kSessionKey), QString::fromStdString(json));
   Q_EMIT sessionWritten();
 }

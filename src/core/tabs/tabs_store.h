@@ -18,13 +18,12 @@
 #include "core/records/records.h"
 #include "core/tabs/tab_set.h"
 
-namespace vexlo {
-class LocalStorage;
-}
-
 namespace vexlo::core {
+class LocalStorage;
+namespace app_state {
 class ToastList;
 class WorkspaceData;
+}  // namespace app_state
 namespace db {
 class Repository;
 }
@@ -40,12 +39,12 @@ struct DraftPatch {
   std::optional<std::string> name = {};
   std::optional<std::string> method = {};
   std::optional<std::string> url = {};
-  std::optional<std::vector<KeyValueRow>> headers = {};
-  std::optional<std::vector<KeyValueRow>> queryParams = {};
-  std::optional<RequestBody> body = {};
-  std::optional<RequestAuth> auth = {};
-  std::optional<RequestSettings> settings = {};
-  std::optional<RequestScripts> scripts = {};
+  std::optional<std::vector<records::KeyValueRow>> headers = {};
+  std::optional<std::vector<records::KeyValueRow>> queryParams = {};
+  std::optional<records::RequestBody> body = {};
+  std::optional<records::RequestAuth> auth = {};
+  std::optional<records::RequestSettings> settings = {};
+  std::optional<records::RequestScripts> scripts = {};
 };
 // The patch named by an object keyed by request field names (unknown keys are ignored).
 DraftPatch draftPatchFromJson(const Json& json);
@@ -53,9 +52,9 @@ DraftPatch draftPatchFromJson(const Json& json);
 // A tab taken out of the list by a delete, kept so an undo can put it back where it was.
 struct ClosedTab {
   int position = 0;
-  Tab tab;
-  std::optional<Request> draft;
-  std::optional<ResponseRecord> response;
+  records::Tab tab;
+  std::optional<records::Request> draft;
+  std::optional<records::ResponseRecord> response;
   bool wasActive = false;
 };
 
@@ -95,7 +94,7 @@ class TabsStore : public QObject {
   using RepositoryRef = std::function<db::Repository*()>;
   static constexpr int kSessionDelayMs = 250;
 
-  TabsStore(WorkspaceData& data, RepositoryRef repository, ToastList& toasts, LocalStorage& storage,
+  TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, LocalStorage& storage,
             QObject* parent = nullptr);
   ~TabsStore() override;
   // The tree store this one makes collections active in (set once by the owner).
@@ -107,8 +106,8 @@ class TabsStore : public QObject {
   const std::optional<std::string>& activeTabId() const { return set_.activeTabId; }
   QString activeTabIdText() const { return QString::fromStdString(set_.activeTabId.value_or(std::string())); }
   QString activeRequestId() const;
-  const Request* draft(const std::string& tabId) const;
-  const Request* activeDraft() const;
+  const records::Request* draft(const std::string& tabId) const;
+  const records::Request* activeDraft() const;
   // The tab's position in the list, or -1 (the tab bar scrolls to it).
   Q_INVOKABLE int tabIndex(const QString& tabId) const { return set_.indexOf(tabId.toStdString()); }
   const std::optional<std::string>& closePromptTabId() const { return closePromptTabId_; }
@@ -147,14 +146,14 @@ class TabsStore : public QObject {
   Q_INVOKABLE void saveAndClosePrompt();
   Q_INVOKABLE void setAlwaysDiscardUnsaved(bool discard);
   // The active tab's last response (from the send pipeline); replacing one releases its spill file.
-  void setResponse(const std::string& tabId, ResponseRecord response);
+  void setResponse(const std::string& tabId, records::ResponseRecord response);
 
   // Used by the tree operations.
   // Takes the tabs that match out of the list without a prompt, remembering each with its
   // position, draft and response (their spill files stay until releaseResponses). The active tab
   // stays when it is still open; otherwise the first or the last remaining tab becomes active.
   enum class ActiveFallback { First, Last };
-  std::vector<ClosedTab> takeTabs(const std::function<bool(const Tab&, const Request* draft)>& match,
+  std::vector<ClosedTab> takeTabs(const std::function<bool(const records::Tab&, const records::Request* draft)>& match,
                                   ActiveFallback fallback);
   // Puts remembered tabs back at their former positions (at the end when the list has become
   // shorter), with their drafts and responses; tabs open again meanwhile are left. Answers the
@@ -163,12 +162,12 @@ class TabsStore : public QObject {
   // Lets go of the spill files of responses no tab shows any more.
   void releaseResponses(const std::vector<ClosedTab>& closed);
   // Changes every draft of the request without making its tab dirty (renames and moves).
-  void updateDraftsOf(const std::string& requestId, const std::function<void(Request&)>& change);
+  void updateDraftsOf(const std::string& requestId, const std::function<void(records::Request&)>& change);
 
   // After a reload following remote changes: see reconcileTabs.
-  void reconcile(const std::vector<Request>& requests);
+  void reconcile(const std::vector<records::Request>& requests);
   // After a switch of workspace: keeps only the tabs whose draft belongs to one of these collections.
-  void retainTabsOfCollections(const std::vector<Collection>& collections);
+  void retainTabsOfCollections(const std::vector<records::Collection>& collections);
 
   // Start-up: adopts the restored tabs and from then on stores the session after each change.
   void adoptSession(TabSet set);
@@ -198,20 +197,20 @@ class TabsStore : public QObject {
   void leaveActiveTab(const std::optional<std::string>& keep = std::nullopt);
   // Makes the tab active (or none) and re-normalises its draft.
   void activate(const std::optional<std::string>& tabId);
-  void appendTab(Tab tab, Request draft);
-  void insertTab(int position, Tab tab, Request draft, std::optional<ResponseRecord> response);
+  void appendTab(records::Tab tab, records::Request draft);
+  void insertTab(int position, records::Tab tab, records::Request draft, std::optional<records::ResponseRecord> response);
   // Removes the tab, its draft and its response; answers what was removed.
   std::optional<ClosedTab> removeTab(const std::string& tabId);
   void tabRowChanged(const std::string& tabId);
   void resetModel(const std::function<void()>& change);
   void setClosePrompt(std::optional<std::string> tabId);
-  void releaseSpill(const std::optional<ResponseRecord>& response);
+  void releaseSpill(const std::optional<records::ResponseRecord>& response);
   void changed();
   std::string targetCollectionId();
 
-  WorkspaceData& data_;
+  app_state::WorkspaceData& data_;
   RepositoryRef repository_;
-  ToastList& toasts_;
+  app_state::ToastList& toasts_;
   LocalStorage& storage_;
   tree::TreeStore* tree_ = nullptr;
   TabSet set_;

@@ -40,23 +40,23 @@ bool SidebarTreeModel::Row::sameContent(const Row& other) const {
          parentFolderId == other.parentFolderId;
 }
 
-SidebarTreeModel::SidebarTreeModel(const WorkspaceData& data, TreeStore& tree, QObject* parent)
+SidebarTreeModel::SidebarTreeModel(const app_state::WorkspaceData& data, TreeStore& tree, QObject* parent)
     : QAbstractListModel(parent), data_(data), tree_(tree) {}
 
 std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
-  const std::vector<Folder>& folders = data_.folders;
-  const std::vector<Request>& requests = data_.requests;
+  const std::vector<records::Folder>& folders = data_.folders;
+  const std::vector<records::Request>& requests = data_.requests;
   // Children by parent: a folder's id, or a collection's id for its top level.
   Buckets topFolders, childFolders, topRequests, folderRequests;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    const Folder& folder = folders[i];
+    const records::Folder& folder = folders[i];
     if (folder.parentFolderId)
       childFolders[*folder.parentFolderId].push_back(i);
     else
       topFolders[folder.collectionId].push_back(i);
   }
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    const Request& request = requests[i];
+    const records::Request& request = requests[i];
     if (request.folderId)
       folderRequests[*request.folderId].push_back(i);
     else
@@ -81,7 +81,7 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
     auto it = buckets.find(key);
     if (it == buckets.end()) return;
     for (std::size_t i : it->second) {
-      const Request& request = requests[i];
+      const records::Request& request = requests[i];
       rows.push_back(Row{Kind::Request, false, false, false, depth, text(request.id), text(request.name),
                          text(request.method), collectionId, folderId});
     }
@@ -92,7 +92,7 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
         auto it = buckets.find(key);
         if (it == buckets.end()) return;
         for (std::size_t i : it->second) {
-          const Folder& folder = folders[i];
+          const records::Folder& folder = folders[i];
           if (!visited.insert(folder.id).second) continue;
           const QString id = text(folder.id);
           const bool open = !collapsedFolders_.contains(id);
@@ -105,7 +105,7 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
       };
 
   for (std::size_t i : collectionDisplayOrder(data_.collections)) {
-    const Collection& collection = data_.collections[i];
+    const records::Collection& collection = data_.collections[i];
     const bool open = expanded.contains(collection.id);
     const QString id = text(collection.id);
     rows.push_back(Row{Kind::Collection, open, has(topFolders, collection.id) || has(topRequests, collection.id),
@@ -219,7 +219,7 @@ void SidebarTreeModel::expandAll() {
   collapsedFolders_.clear();
   std::vector<std::string> all;
   all.reserve(data_.collections.size());
-  for (const Collection& collection : data_.collections) all.push_back(collection.id);
+  for (const records::Collection& collection : data_.collections) all.push_back(collection.id);
   // A changed expansion rebuilds the rows through the tree store's signal.
   if (all == tree_.expandedCollectionIds())
     refresh();

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace vexlo::core {
-class WorkspaceData;
+class app_state::WorkspaceData;
 }
 
 namespace vexlo::core::tree {
@@ -45,9 +45,9 @@ class SidebarTreeModel : public QAbstractListModel {
     CollectionIdRole,
     ParentFolderIdRole,  // the folder a folder or request sits in; empty at a collection's top level
   };
-  enum class Kind : unsigned char { Collection, Folder, Request };
+  enum class Kind : unsigned char { records::Collection, records::Folder, records::Request };
 
-  SidebarTreeModel(const WorkspaceData& data, TreeStore& tree, QObject* parent = nullptr);
+  SidebarTreeModel(const app_state::WorkspaceData& data, TreeStore& tree, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -89,7 +89,7 @@ class SidebarTreeModel : public QAbstractListModel {
   std::vector<Row> build() const;
   void emitRowChanged(Kind kind, const QString& id, int role);
 
-  const WorkspaceData& data_;
+  const app_state::WorkspaceData& data_;
   TreeStore& tree_;
   std::vector<Row> rows_;
   QSet<QString> collapsedFolders_;

@@ -5,10 +5,10 @@
 
 namespace vexlo::core::tree {
 
-FolderIndex indexFolders(const std::vector<Folder>& folders) {
+FolderIndex indexFolders(const std::vector<records::Folder>& folders) {
   FolderIndex index;
   index.reserve(folders.size());
-  for (const Folder& folder : folders) index.emplace(folder.id, &folder);
+  for (const records::Folder& folder : folders) index.emplace(folder.id, &folder);
   return index;
 }
 
@@ -17,7 +17,7 @@ int folderDepth(const FolderIndex& folders, const std::string& folderId) {
   if (it == folders.end()) return 0;
   std::unordered_set<std::string> visited{folderId};
   int depth = 1;
-  const Folder* folder = it->second;
+  const records::Folder* folder = it->second;
   while (folder->parentFolderId) {
     auto parent = folders.find(*folder->parentFolderId);
     if (parent == folders.end() || !visited.insert(parent->first).second) break;
@@ -27,7 +27,7 @@ int folderDepth(const FolderIndex& folders, const std::string& folderId) {
   return depth;
 }
 
-int folderDepth(const std::vector<Folder>& folders, const std::string& folderId) {
+int folderDepth(const std::vector<records::Folder>& folders, const std::string& folderId) {
   return folderDepth(indexFolders(folders), folderId);
 }
 
@@ -35,16 +35,16 @@ namespace {
 
 using ChildMap = std::unordered_map<std::string, std::vector<std::string>>;
 
-ChildMap childFolders(const std::vector<Folder>& folders) {
+ChildMap childFolders(const std::vector<records::Folder>& folders) {
   ChildMap children;
-  for (const Folder& folder : folders)
+  for (const records::Folder& folder : folders)
     if (folder.parentFolderId) children[*folder.parentFolderId].push_back(folder.id);
   return children;
 }
 
 }  // namespace
 
-int folderHeight(const std::vector<Folder>& folders, const std::string& folderId) {
+int folderHeight(const std::vector<records::Folder>& folders, const std::string& folderId) {
   const FolderIndex index = indexFolders(folders);
   if (!index.contains(folderId)) return 0;
   const ChildMap children = childFolders(folders);
@@ -67,12 +67,12 @@ int folderHeight(const std::vector<Folder>& folders, const std::string& folderId
   return height;
 }
 
-bool canCreateFolderIn(const std::vector<Folder>& folders, const std::optional<std::string>& parentFolderId) {
+bool canCreateFolderIn(const std::vector<records::Folder>& folders, const std::optional<std::string>& parentFolderId) {
   if (!parentFolderId) return true;
-  return folderDepth(folders, *parentFolderId) < MAX_FOLDER_DEPTH;
+  return folderDepth(folders, *parentFolderId) < records::MAX_FOLDER_DEPTH;
 }
 
-bool canMoveFolderInto(const std::vector<Folder>& folders, const std::string& folderId,
+bool canMoveFolderInto(const std::vector<records::Folder>& folders, const std::string& folderId,
                        const std::optional<std::string>& targetFolderId) {
   if (!targetFolderId) return true;
   if (*targetFolderId == folderId) return false;
@@ -87,11 +87,11 @@ bool canMoveFolderInto(const std::vector<Folder>& folders, const std::string& fo
     current = it->second->parentFolderId;
   }
   const int targetDepth = folderDepth(index, *targetFolderId);
-  if (targetDepth >= MAX_FOLDER_DEPTH) return false;
-  return targetDepth + folderHeight(folders, folderId) - 1 < MAX_FOLDER_DEPTH;
+  if (targetDepth >= records::MAX_FOLDER_DEPTH) return false;
+  return targetDepth + folderHeight(folders, folderId) - 1 < records::MAX_FOLDER_DEPTH;
 }
 
-std::vector<std::string> descendantFolderIds(const std::vector<Folder>& folders, const std::string& folderId) {
+std::vector<std::string> descendantFolderIds(const std::vector<records::Folder>& folders, const std::string& folderId) {
   const ChildMap children = childFolders(folders);
   std::vector<std::string> found;
   std::unordered_set<std::string> visited{folderId};
@@ -110,19 +110,19 @@ std::vector<std::string> descendantFolderIds(const std::vector<Folder>& folders,
   return found;
 }
 
-std::int64_t favoriteSortOrder(const std::vector<Collection>& collections) {
+std::int64_t favoriteSortOrder(const std::vector<records::Collection>& collections) {
   std::int64_t lowest = 0;
-  for (const Collection& collection : collections)
+  for (const records::Collection& collection : collections)
     if (collection.favorite) lowest = std::min(lowest, collection.sortOrder);
   return lowest - 1;
 }
 
-std::vector<std::size_t> collectionDisplayOrder(const std::vector<Collection>& collections) {
+std::vector<std::size_t> collectionDisplayOrder(const std::vector<records::Collection>& collections) {
   std::vector<std::size_t> order(collections.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&collections](std::size_t a, std::size_t b) {
-    const Collection& x = collections[a];
-    const Collection& y = collections[b];
+    const records::Collection& x = collections[a];
+    const records::Collection& y = collections[b];
     if (x.favorite != y.favorite) return x.favorite;
     return x.sortOrder < y.sortOrder;
   });

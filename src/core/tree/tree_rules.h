@@ -14,35 +14,35 @@
 namespace vexlo::core::tree {
 
 // Folders by id, for walking parent links without scanning the list each step.
-using FolderIndex = std::unordered_map<std::string, const Folder*>;
-FolderIndex indexFolders(const std::vector<Folder>& folders);
+using FolderIndex = std::unordered_map<std::string, const records::Folder*>;
+FolderIndex indexFolders(const std::vector<records::Folder>& folders);
 
 // 1 for a top-level folder, one more than its parent's otherwise; 0 for an unknown id. The walk
 // stops at a missing parent and at a folder already visited, so a damaged cycle ends.
 int folderDepth(const FolderIndex& folders, const std::string& folderId);
-int folderDepth(const std::vector<Folder>& folders, const std::string& folderId);
+int folderDepth(const std::vector<records::Folder>& folders, const std::string& folderId);
 // 1 for a folder without child folders, one more than its tallest child otherwise; 0 for an
 // unknown id. A folder met twice on the way down (a damaged cycle) counts no further.
-int folderHeight(const std::vector<Folder>& folders, const std::string& folderId);
+int folderHeight(const std::vector<records::Folder>& folders, const std::string& folderId);
 
 // May a new folder go under `parentFolderId` (null: the collection's top level)?
-bool canCreateFolderIn(const std::vector<Folder>& folders, const std::optional<std::string>& parentFolderId);
+bool canCreateFolderIn(const std::vector<records::Folder>& folders, const std::optional<std::string>& parentFolderId);
 // May the folder move under `targetFolderId` (null: a collection's top level, always allowed)?
 // Refused onto itself, into its own subtree (a folder met twice on the walk up also refuses),
 // into a folder of the deepest level, and where its deepest descendant would end up too deep.
-bool canMoveFolderInto(const std::vector<Folder>& folders, const std::string& folderId,
+bool canMoveFolderInto(const std::vector<records::Folder>& folders, const std::string& folderId,
                        const std::optional<std::string>& targetFolderId);
 
 // Every folder below the given one (children, grandchildren, …), each once, cycle-safe.
-std::vector<std::string> descendantFolderIds(const std::vector<Folder>& folders, const std::string& folderId);
+std::vector<std::string> descendantFolderIds(const std::vector<records::Folder>& folders, const std::string& folderId);
 
 // The order number of a collection that becomes a favourite: one below the smaller of 0 and the
 // lowest among the current favourites, so it is listed first among them.
-std::int64_t favoriteSortOrder(const std::vector<Collection>& collections);
+std::int64_t favoriteSortOrder(const std::vector<records::Collection>& collections);
 
 // Positions into `collections` in display order: favourites first, then by `sortOrder`; equal
 // ones keep the list order.
-std::vector<std::size_t> collectionDisplayOrder(const std::vector<Collection>& collections);
+std::vector<std::size_t> collectionDisplayOrder(const std::vector<records::Collection>& collections);
 // Sorts sibling positions by the records' `sortOrder`, keeping the list order for equal numbers.
 template <typename Record>
 void sortSiblings(std::vector<std::size_t>& positions, const std::vector<Record>& records);

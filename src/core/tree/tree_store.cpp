@@ -40,18 +40,18 @@ void replaceById(std::vector<T>& list, const T& record) {
 
 // What one delete took away, for its undo.
 struct TreeStore::Deleted {
-  std::optional<Collection> collection;
-  std::vector<Folder> folders;
-  std::vector<Request> requests;
+  std::optional<records::Collection> collection;
+  std::vector<records::Folder> folders;
+  std::vector<records::Request> requests;
   std::vector<tabs::ClosedTab> tabs;
   bool undone = false;
 };
 
-TreeStore::TreeStore(WorkspaceData& data, RepositoryRef repository, ToastList& toasts, QObject* parent)
+TreeStore::TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, QObject* parent)
     : QObject(parent), data_(data), repository_(std::move(repository)), toasts_(toasts), model_(data, *this) {
-  connect(&data_, &WorkspaceData::treeChanged, &model_, &SidebarTreeModel::refresh);
+  connect(&data_, &app_state::WorkspaceData::treeChanged, &model_, &SidebarTreeModel::refresh);
   connect(this, &TreeStore::expandedCollectionIdsChanged, &model_, &SidebarTreeModel::refresh);
-  connect(&data_, &WorkspaceData::roleChanged, this, &TreeStore::canEditChanged);
+  connect(&data_, &app_state::WorkspaceData::roleChanged, this, &TreeStore::canEditChanged);
 }
 
 TreeStore::~TreeStore() = default;
@@ -120,13 +120,13 @@ void TreeStore::setRenamingCollectionId(const QString& collectionId) {
 
 void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId,
                             const std::optional<std::vector<std::string>>& expandedCollectionIds) {
-  const std::vector<Collection>& collections = data_.collections;
+  const std::vector<records::Collection>& collections = data_.collections;
   std::optional<std::string> active;
   if (activeCollectionId && containsId(collections, *activeCollectionId)) {
     active = activeCollectionId;
   } else {
     auto favorite =
-        std::find_if(collections.begin(), collections.end(), [](const Collection& c) { return c.favorite; });
+        std::find_if(collections.begin(), collections.end(), [](const records::Collection& c) { return c.favorite; });
     if (favorite != collections.end())
       active = favorite->id;
     else if (!collections.empty())
@@ -138,7 +138,7 @@ void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId
       if (containsId(collections, id) && std::find(expanded.begin(), expanded.end(), id) == expanded.end())
         expanded.push_back(id);
   } else {
-    for (const Collection& collection : collections) expanded.push_back(collection.id);
+    for (const records::Collection& collection : collections) expanded.push_back(collection.id);
   }
   setActiveCollection(active);
   setExpandedCollectionIds(std::move(expanded));
@@ -147,7 +147,7 @@ void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId
 
 bool TreeStore::failed(const std::string& error) {
   qWarning().noquote() << "tree change failed:" << QString::fromStdString(error);
-  toasts_.toast(Toast{.kind = QStringLiteral("danger"), .message = QString::fromStdString(error)});
+  toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromStdString(error)});
   return false;
 }
 
@@ -155,12 +155,12 @@ void TreeStore::treeChanged() { Q_EMIT data_.treeChanged(); }
 
 QString TreeStore::createCollection() {
   if (!canEdit()) return {};
-  Collection collection;
-  collection.id = newId();
+  records::Collection collection;
+  collection.id = records::newId();
   if (data_.currentWorkspace) collection.workspaceId = data_.currentWorkspace->id;
   collection.ownerId = collection.createdBy = collection.updatedBy = data_.userId;
   collection.sortOrder = static_cast<std::int64_t>(data_.collections.size());
-  collection.createdAt = collection.updatedAt = nowIso();
+  collection.createdAt = collection.updatedAt = records::nowIso();
   if (Result<void> stored = repository()->upsertCollection(collection); !stored) {
     failed(stored.error());
     return {};
@@ -176,11 +176,11 @@ QString TreeStore::createCollection() {
 
 bool TreeStore::renameCollection(const QString& collectionId, const QString& name) {
   if (!canEdit()) return false;
-  Collection* found = data_.findCollection(collectionId.toStdString());
+  records::Collection* found = data_.findCollection(collectionId.toStdString());
   if (!found) return false;
-  Collection renamed = *found;
+  records::Collection renamed = *found;
   renamed.name = name.toStdString();
-  renamed.updatedAt = nextUpdatedAt(found->updatedAt);
+  renamed.updatedAt = records::nextUpdatedAt(found->updatedAt);
   renamed.updatedBy = data_.userId;
   if (Result<void> stored = repository()->upsertCollection(renamed); !stored) return failed(stored.error());
   *data_.findCollection(renamed.id) = renamed;
@@ -190,13 +190,13 @@ bool TreeStore::renameCollection(const QString& collectionId, const QString& nam
 
 bool TreeStore::toggleFavoriteCollection(const QString& collectionId) {
   if (!canEdit()) return false;
-  Collection* found = data_.findCollection(collectionId.toStdString());
+  records::Collection* found = data_.findCollection(collectionId.toStdString());
   if (!found) return false;
-  Collection toggled = *found;
+  records::Collection toggled = *found;
   toggled.favorite = !found->favorite;
   // Computed while this collection is not yet a favourite, so its own number does not count.
   if (toggled.favorite) toggled.sortOrder = favoriteSortOrder(data_.collections);
-  toggled.updatedAt = nextUpdatedAt(found->updatedAt);
+  toggled.updatedAt = records::nextUpdatedAt(found->updatedAt);
   toggled.updatedBy = data_.userId;
   if (Result<void> stored = repository()->upsertCollection(toggled); !stored) return failed(stored.error());
   *data_.findCollection(toggled.id) = toggled;
@@ -210,24 +210,24 @@ QString TreeStore::createFolder(const QString& collectionId, const QString& pare
   const std::optional<std::string> parent = optionalId(parentFolderId);
   if (!data_.findCollection(collection)) return {};
   if (parent) {
-    const Folder* parentFolder = data_.findFolder(*parent);
+    const records::Folder* parentFolder = data_.findFolder(*parent);
     // A parent in another collection would split the subtree across two collections.
     if (!parentFolder || parentFolder->collectionId != collection) return {};
   }
   if (!canCreateFolderIn(data_.folders, parent)) {
-    toasts_.toast(Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kNestLimitMessage)});
+    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kNestLimitMessage)});
     return {};
   }
-  Folder folder;
-  folder.id = newId();
+  records::Folder folder;
+  folder.id = records::newId();
   if (data_.currentWorkspace) folder.workspaceId = data_.currentWorkspace->id;
   folder.ownerId = folder.createdBy = folder.updatedBy = data_.userId;
   folder.collectionId = collection;
   folder.parentFolderId = parent;
-  folder.sortOrder = std::count_if(data_.folders.begin(), data_.folders.end(), [&](const Folder& f) {
+  folder.sortOrder = std::count_if(data_.folders.begin(), data_.folders.end(), [&](const records::Folder& f) {
     return f.collectionId == collection && f.parentFolderId == parent;
   });
-  folder.createdAt = folder.updatedAt = nowIso();
+  folder.createdAt = folder.updatedAt = records::nowIso();
   if (Result<void> stored = repository()->upsertFolder(folder); !stored) {
     failed(stored.error());
     return {};
@@ -239,11 +239,11 @@ QString TreeStore::createFolder(const QString& collectionId, const QString& pare
 
 bool TreeStore::renameFolder(const QString& folderId, const QString& name) {
   if (!canEdit()) return false;
-  Folder* found = data_.findFolder(folderId.toStdString());
+  records::Folder* found = data_.findFolder(folderId.toStdString());
   if (!found) return false;
-  Folder renamed = *found;
+  records::Folder renamed = *found;
   renamed.name = name.toStdString();
-  renamed.updatedAt = nextUpdatedAt(found->updatedAt);
+  renamed.updatedAt = records::nextUpdatedAt(found->updatedAt);
   renamed.updatedBy = data_.userId;
   if (Result<void> stored = repository()->upsertFolder(renamed); !stored) return failed(stored.error());
   *data_.findFolder(renamed.id) = renamed;
@@ -257,15 +257,15 @@ QString TreeStore::createRequest(const QString& collectionId, const QString& fol
   const std::optional<std::string> folder = optionalId(folderId);
   if (!data_.findCollection(collection)) return {};
   if (folder) {
-    const Folder* parent = data_.findFolder(*folder);
+    const records::Folder* parent = data_.findFolder(*folder);
     if (!parent || parent->collectionId != collection) return {};
   }
-  Request request = newRequestRecord();
+  records::Request request = records::newRequestRecord();
   request.collectionId = collection;
   request.folderId = folder;
   if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;
   request.ownerId = data_.userId;
-  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(), [&](const Request& r) {
+  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(), [&](const records::Request& r) {
     return r.collectionId == collection && r.folderId == folder;
   });
   if (Result<void> stored = repository()->upsertRequest(request); !stored) {
@@ -282,12 +282,12 @@ QString TreeStore::createRequest(const QString& collectionId, const QString& fol
 
 QString TreeStore::duplicateRequest(const QString& requestId) {
   if (!canEdit()) return {};
-  const Request* source = data_.findRequest(requestId.toStdString());
+  const records::Request* source = data_.findRequest(requestId.toStdString());
   if (!source) return {};
-  Request copy = *source;
-  copy.id = newId();
+  records::Request copy = *source;
+  copy.id = records::newId();
   copy.name = source->name + " copy";
-  copy.createdAt = copy.updatedAt = nowIso();
+  copy.createdAt = copy.updatedAt = records::nowIso();
   copy.sortOrder = source->sortOrder + 1;
   copy.deletedAt.reset();
   if (Result<void> stored = repository()->upsertRequest(copy); !stored) {
@@ -305,16 +305,16 @@ bool TreeStore::renameRequest(const QString& requestId, const QString& name) {
   if (!canEdit()) return false;
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty()) return false;
-  Request* found = data_.findRequest(requestId.toStdString());
+  records::Request* found = data_.findRequest(requestId.toStdString());
   if (!found) return false;
-  Request renamed = *found;
+  records::Request renamed = *found;
   renamed.name = trimmed.toStdString();
-  renamed.updatedAt = nextUpdatedAt(found->updatedAt);
+  renamed.updatedAt = records::nextUpdatedAt(found->updatedAt);
   renamed.updatedBy = data_.userId;
   if (Result<void> stored = repository()->upsertRequest(renamed); !stored) return failed(stored.error());
   *data_.findRequest(renamed.id) = renamed;
   treeChanged();
-  if (tabs_) tabs_->updateDraftsOf(renamed.id, [&renamed](Request& draft) { draft.name = renamed.name; });
+  if (tabs_) tabs_->updateDraftsOf(renamed.id, [&renamed](records::Request& draft) { draft.name = renamed.name; });
   return true;
 }
 
@@ -327,16 +327,16 @@ bool TreeStore::reparent(const QString& kind, const QString& itemId, const QStri
   if (!data_.findCollection(collection)) return false;
   if (target) {
     // The target folder must be shown in the target collection, or the item would be lost from view.
-    const Folder* folder = data_.findFolder(*target);
+    const records::Folder* folder = data_.findFolder(*target);
     if (!folder || folder->collectionId != collection) return false;
   }
   db::Repository& repo = *repository();
-  const std::string now = nowIso();
+  const std::string now = records::nowIso();
 
   if (kind == QLatin1String("request")) {
-    const Request* found = data_.findRequest(id);
+    const records::Request* found = data_.findRequest(id);
     if (!found) return false;
-    Request moved = *found;
+    records::Request moved = *found;
     moved.collectionId = collection;
     moved.folderId = target;
     moved.updatedAt = now;
@@ -345,40 +345,40 @@ bool TreeStore::reparent(const QString& kind, const QString& itemId, const QStri
     treeChanged();
     // An open tab of the request saves it where it now is, not back where it was.
     if (tabs_)
-      tabs_->updateDraftsOf(id, [&moved](Request& draft) {
+      tabs_->updateDraftsOf(id, [&moved](records::Request& draft) {
         draft.collectionId = moved.collectionId;
         draft.folderId = moved.folderId;
       });
     return true;
   }
   if (kind != QLatin1String("folder")) return false;
-  const Folder* found = data_.findFolder(id);
+  const records::Folder* found = data_.findFolder(id);
   if (!found) return false;
   if (!canMoveFolderInto(data_.folders, id, target)) {
-    toasts_.toast(Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kMoveRefusedMessage)});
+    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kMoveRefusedMessage)});
     return false;
   }
   const bool otherCollection = found->collectionId != collection;
-  Folder moved = *found;
+  records::Folder moved = *found;
   moved.collectionId = collection;
   moved.parentFolderId = target;
   moved.updatedAt = now;
-  std::vector<Folder> folders{moved};
-  std::vector<Request> requests;
+  std::vector<records::Folder> folders{moved};
+  std::vector<records::Request> requests;
   if (otherCollection) {
     const std::vector<std::string> below = descendantFolderIds(data_.folders, id);
     std::unordered_set<std::string> subtree(below.begin(), below.end());
     subtree.insert(id);
-    for (const Folder& folder : data_.folders) {
+    for (const records::Folder& folder : data_.folders) {
       if (folder.id == id || !subtree.contains(folder.id)) continue;
-      Folder changed = folder;
+      records::Folder changed = folder;
       changed.collectionId = collection;
       changed.updatedAt = now;
       folders.push_back(std::move(changed));
     }
-    for (const Request& request : data_.requests) {
+    for (const records::Request& request : data_.requests) {
       if (!request.folderId || !subtree.contains(*request.folderId)) continue;
-      Request changed = request;
+      records::Request changed = request;
       changed.collectionId = collection;
       changed.updatedAt = now;
       requests.push_back(std::move(changed));
@@ -386,16 +386,16 @@ bool TreeStore::reparent(const QString& kind, const QString& itemId, const QStri
   }
   // Every changed record is stored before any list changes; a failure leaves the lists as they
   // were (the rows already written are corrected by the next move or reload).
-  for (const Folder& folder : folders)
+  for (const records::Folder& folder : folders)
     if (Result<void> stored = repo.upsertFolder(folder); !stored) return failed(stored.error());
-  for (const Request& request : requests)
+  for (const records::Request& request : requests)
     if (Result<void> stored = repo.upsertRequest(request); !stored) return failed(stored.error());
-  for (const Folder& folder : folders) replaceById(data_.folders, folder);
-  for (const Request& request : requests) replaceById(data_.requests, request);
+  for (const records::Folder& folder : folders) replaceById(data_.folders, folder);
+  for (const records::Request& request : requests) replaceById(data_.requests, request);
   treeChanged();
   if (tabs_)
-    for (const Request& request : requests)
-      tabs_->updateDraftsOf(request.id, [&collection](Request& draft) { draft.collectionId = collection; });
+    for (const records::Request& request : requests)
+      tabs_->updateDraftsOf(request.id, [&collection](records::Request& draft) { draft.collectionId = collection; });
   return true;
 }
 
@@ -409,21 +409,21 @@ std::optional<std::string> TreeStore::storeTombstones(const Deleted& deleted,
   auto addCollection = [&] {
     if (!deleted.collection) return;
     writes.push_back([&repo, &deleted](const std::optional<std::string>& at) {
-      Collection c = *deleted.collection;
+      records::Collection c = *deleted.collection;
       c.deletedAt = at;
       return repo.upsertCollection(c);
     });
   };
   if (restoring) addCollection();
-  for (const Folder& folder : deleted.folders)
+  for (const records::Folder& folder : deleted.folders)
     writes.push_back([&repo, &folder](const std::optional<std::string>& at) {
-      Folder f = folder;
+      records::Folder f = folder;
       f.deletedAt = at;
       return repo.upsertFolder(f);
     });
-  for (const Request& request : deleted.requests)
+  for (const records::Request& request : deleted.requests)
     writes.push_back([&repo, &request](const std::optional<std::string>& at) {
-      Request r = request;
+      records::Request r = request;
       r.deletedAt = at;
       return repo.upsertRequest(r);
     });
@@ -433,7 +433,7 @@ std::optional<std::string> TreeStore::storeTombstones(const Deleted& deleted,
     Result<void> stored = writes[i](deletedAt);
     if (stored) continue;
     // Put the rows already written back as they were, so the database matches the lists.
-    const std::optional<std::string> previous = restoring ? std::optional<std::string>(nowIso()) : std::nullopt;
+    const std::optional<std::string> previous = restoring ? std::optional<std::string>(records::nowIso()) : std::nullopt;
     for (std::size_t j = 0; j < i; ++j) (void)writes[j](previous);
     return stored.error();
   }
@@ -442,26 +442,26 @@ std::optional<std::string> TreeStore::storeTombstones(const Deleted& deleted,
 
 void TreeStore::removeFromLists(const Deleted& deleted) {
   std::unordered_set<std::string> folderIds, requestIds;
-  for (const Folder& folder : deleted.folders) folderIds.insert(folder.id);
-  for (const Request& request : deleted.requests) requestIds.insert(request.id);
-  std::erase_if(data_.folders, [&](const Folder& f) { return folderIds.contains(f.id); });
-  std::erase_if(data_.requests, [&](const Request& r) { return requestIds.contains(r.id); });
+  for (const records::Folder& folder : deleted.folders) folderIds.insert(folder.id);
+  for (const records::Request& request : deleted.requests) requestIds.insert(request.id);
+  std::erase_if(data_.folders, [&](const records::Folder& f) { return folderIds.contains(f.id); });
+  std::erase_if(data_.requests, [&](const records::Request& r) { return requestIds.contains(r.id); });
   if (deleted.collection) {
     const std::string& id = deleted.collection->id;
-    std::erase_if(data_.collections, [&id](const Collection& c) { return c.id == id; });
+    std::erase_if(data_.collections, [&id](const records::Collection& c) { return c.id == id; });
   }
 }
 
 void TreeStore::offerUndo(const std::string& name, std::shared_ptr<Deleted> deleted) {
   QPointer<TreeStore> self(this);
-  toasts_.toast(Toast{.kind = QStringLiteral("undo"),
+  toasts_.toast(app_state::Toast{.kind = QStringLiteral("undo"),
                       .message = QStringLiteral("Deleted ") + QString::fromStdString(name),
                       .onUndo = [self, deleted] {
                         if (self) self->undoDelete(*deleted);
                       }});
   // The closed tabs' spilled responses stay on disk while an undo can still show them again.
   if (deleted->tabs.empty()) return;
-  QTimer::singleShot(UNDO_TOAST_MS + kToastLeaveMs, this, [this, deleted] {
+  QTimer::singleShot(records::UNDO_TOAST_MS + app_state::kToastLeaveMs, this, [this, deleted] {
     if (!deleted->undone && tabs_) tabs_->releaseResponses(deleted->tabs);
   });
 }
@@ -475,9 +475,9 @@ void TreeStore::undoDelete(Deleted& deleted) {
   deleted.undone = true;
   if (deleted.collection && !containsId(data_.collections, deleted.collection->id))
     data_.collections.push_back(*deleted.collection);
-  for (const Folder& folder : deleted.folders)
+  for (const records::Folder& folder : deleted.folders)
     if (!containsId(data_.folders, folder.id)) data_.folders.push_back(folder);
-  for (const Request& request : deleted.requests)
+  for (const records::Request& request : deleted.requests)
     if (!containsId(data_.requests, request.id)) data_.requests.push_back(request);
   treeChanged();
   if (deleted.collection && !isExpanded(deleted.collection->id)) {
@@ -491,24 +491,24 @@ void TreeStore::undoDelete(Deleted& deleted) {
 bool TreeStore::deleteCollection(const QString& collectionId) {
   if (!canEdit()) return false;
   const std::string id = collectionId.toStdString();
-  const Collection* found = data_.findCollection(id);
+  const records::Collection* found = data_.findCollection(id);
   if (!found) return false;
   auto deleted = std::make_shared<Deleted>();
   deleted->collection = *found;
-  for (const Folder& folder : data_.folders)
+  for (const records::Folder& folder : data_.folders)
     if (folder.collectionId == id) deleted->folders.push_back(folder);
   std::unordered_set<std::string> requestIds;
-  for (const Request& request : data_.requests)
+  for (const records::Request& request : data_.requests)
     if (request.collectionId == id) {
       deleted->requests.push_back(request);
       requestIds.insert(request.id);
     }
-  if (std::optional<std::string> error = storeTombstones(*deleted, nowIso())) return failed(*error);
+  if (std::optional<std::string> error = storeTombstones(*deleted, records::nowIso())) return failed(*error);
 
   removeFromLists(*deleted);
   if (tabs_)
     deleted->tabs = tabs_->takeTabs(
-        [&](const Tab& tab, const Request* draft) {
+        [&](const records::Tab& tab, const records::Request* draft) {
           return requestIds.contains(tab.requestId) ||
                  (draft && (requestIds.contains(draft->id) || draft->collectionId == id));
         },
@@ -530,27 +530,27 @@ bool TreeStore::deleteCollection(const QString& collectionId) {
 bool TreeStore::deleteFolder(const QString& folderId) {
   if (!canEdit()) return false;
   const std::string id = folderId.toStdString();
-  const Folder* found = data_.findFolder(id);
+  const records::Folder* found = data_.findFolder(id);
   if (!found) return false;
   auto deleted = std::make_shared<Deleted>();
   deleted->folders.push_back(*found);
   const std::string name = found->name;
   const std::vector<std::string> below = descendantFolderIds(data_.folders, id);
   std::unordered_set<std::string> subtree(below.begin(), below.end());
-  for (const Folder& folder : data_.folders)
+  for (const records::Folder& folder : data_.folders)
     if (subtree.contains(folder.id)) deleted->folders.push_back(folder);
   subtree.insert(id);
   std::unordered_set<std::string> requestIds;
-  for (const Request& request : data_.requests)
+  for (const records::Request& request : data_.requests)
     if (request.folderId && subtree.contains(*request.folderId)) {
       deleted->requests.push_back(request);
       requestIds.insert(request.id);
     }
-  if (std::optional<std::string> error = storeTombstones(*deleted, nowIso())) return failed(*error);
+  if (std::optional<std::string> error = storeTombstones(*deleted, records::nowIso())) return failed(*error);
 
   removeFromLists(*deleted);
   if (tabs_)
-    deleted->tabs = tabs_->takeTabs([&](const Tab& tab, const Request*) { return requestIds.contains(tab.requestId); },
+    deleted->tabs = tabs_->takeTabs([&](const records::Tab& tab, const records::Request*) { return requestIds.contains(tab.requestId); },
                                     tabs::TabsStore::ActiveFallback::First);
   treeChanged();
   offerUndo(name, deleted);
@@ -560,15 +560,15 @@ bool TreeStore::deleteFolder(const QString& folderId) {
 bool TreeStore::deleteRequest(const QString& requestId) {
   if (!canEdit()) return false;
   const std::string id = requestId.toStdString();
-  const Request* found = data_.findRequest(id);
+  const records::Request* found = data_.findRequest(id);
   if (!found) return false;
   auto deleted = std::make_shared<Deleted>();
   deleted->requests.push_back(*found);
-  if (std::optional<std::string> error = storeTombstones(*deleted, nowIso())) return failed(*error);
+  if (std::optional<std::string> error = storeTombstones(*deleted, records::nowIso())) return failed(*error);
 
   removeFromLists(*deleted);
   if (tabs_)
-    deleted->tabs = tabs_->takeTabs([&](const Tab& tab, const Request*) { return tab.requestId == id; },
+    deleted->tabs = tabs_->takeTabs([&](const records::Tab& tab, const records::Request*) { return tab.requestId == id; },
                                     tabs::TabsStore::ActiveFallback::First);
   treeChanged();
   offerUndo(deleted->requests.front().name, deleted);

@@ -15,8 +15,11 @@
 #include "core/tree/sidebar_tree_model.h"
 
 namespace vexlo::core {
+class LocalStorage;
+namespace app_state {
 class ToastList;
 class WorkspaceData;
+}  // namespace app_state
 namespace db {
 class Repository;
 }
@@ -47,7 +50,7 @@ class TreeStore : public QObject {
  public:
   using RepositoryRef = std::function<db::Repository*()>;
 
-  TreeStore(WorkspaceData& data, RepositoryRef repository, ToastList& toasts, QObject* parent = nullptr);
+  TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, QObject* parent = nullptr);
   ~TreeStore() override;
   // The tabs store whose tabs the tree's operations open, close and reopen (set once by the owner).
   void setTabs(tabs::TabsStore* tabs);
@@ -110,9 +113,9 @@ class TreeStore : public QObject {
   void undoDelete(Deleted& deleted);
   void treeChanged();
 
-  WorkspaceData& data_;
+  app_state::WorkspaceData& data_;
   RepositoryRef repository_;
-  ToastList& toasts_;
+  app_state::ToastList& toasts_;
   tabs::TabsStore* tabs_ = nullptr;
   std::optional<std::string> activeCollectionId_;
   std::vector<std::string> expanded_;

@@ -12,7 +12,7 @@
 #include "core/text/utf8.h"
 #include "core/url/percent_encoding.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 namespace {
 
@@ -330,4 +330,4 @@ Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque) {
   return ParsedHost{HostKind::Domain, std::move(ascii)};
 }
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

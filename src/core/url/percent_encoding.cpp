@@ -3,7 +3,7 @@
 
 #include "core/text/utf8.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::vector<std::pair<std::string, std::string>> parseFormUrlencoded(std::string
   return pairs;
 }
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

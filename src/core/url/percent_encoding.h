@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 // The encode sets of the URL Standard; each contains the ones above it.
 enum class EncodeSet {
@@ -35,4 +35,4 @@ std::string serializeFormUrlencoded(const std::vector<std::pair<std::string, std
 // The reverse: splits on "&", the first "=" separates name and value, "+" is a space.
 std::vector<std::pair<std::string, std::string>> parseFormUrlencoded(std::string_view text);
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

@@ -1,9 +1,9 @@
-// vexlo::url::Url: serialisation, component access and query pairs.
+// vexlo::core::url::Url: serialisation, component access and query pairs.
 #include "core/url/url.h"
 
 #include "core/url/percent_encoding.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 std::optional<std::uint16_t> defaultPort(std::string_view scheme) {
   if (scheme == "http" || scheme == "ws") return 80;
@@ -73,4 +73,4 @@ void Url::setQueryPairs(const std::vector<QueryPair>& pairs) {
   }
 }
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

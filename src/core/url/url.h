@@ -1,4 +1,4 @@
-// vexlo::url: WHATWG URL records — parse (with an optional base), serialise and read components.
+// vexlo::core::url: WHATWG URL records — parse (with an optional base), serialise and read components.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "core/result.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 using QueryPair = std::pair<std::string, std::string>;
 
@@ -70,4 +70,4 @@ Result<Url> parse(std::string_view input, std::string_view base);
 std::optional<std::uint16_t> defaultPort(std::string_view scheme);
 bool isSpecialScheme(std::string_view scheme);
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

@@ -8,7 +8,7 @@
 #include "core/url/percent_encoding.h"
 #include "core/url/url.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 namespace {
 
@@ -474,4 +474,4 @@ Result<Url> parse(std::string_view input, std::string_view base) {
   return parse(input, &*parsedBase);
 }
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

@@ -31,12 +31,12 @@ std::string originLabel(VariableOrigin origin, const ResolveScope& scope) {
   return {};
 }
 
-Variable vaultVariable(const std::string& name, const std::string& value) {
-  return Variable{"vault:" + name, name, value, true, true};
+records::Variable vaultVariable(const std::string& name, const std::string& value) {
+  return records::Variable{"vault:" + name, name, value, true, true};
 }
 
-ResolveScope buildResolveScope(const Environment* activeEnvironment, const Collection* collection,
-                               const std::vector<Variable>& globals,
+ResolveScope buildResolveScope(const records::Environment* activeEnvironment, const records::Collection* collection,
+                               const std::vector<records::Variable>& globals,
                                const std::vector<std::pair<std::string, std::string>>& readableSecrets,
                                const std::vector<std::string>& deniedSecretNames) {
   ResolveScope scope;
@@ -54,10 +54,10 @@ ResolveScope buildResolveScope(const Environment* activeEnvironment, const Colle
   return scope;
 }
 
-VariableMap variableMap(const std::vector<Variable>& source) {
+VariableMap variableMap(const std::vector<records::Variable>& source) {
   VariableMap map;
   map.reserve(source.size());
-  for (const Variable& v : source) {
+  for (const records::Variable& v : source) {
     if (!v.enabled) continue;
     std::string key = text::trimmedJsWhiteSpace(v.key);
     if (key.empty()) continue;

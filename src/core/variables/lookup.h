@@ -10,13 +10,13 @@
 namespace vexlo::core::variables {
 
 struct LookupHit {
-  const Variable* variable = nullptr;
+  const records::Variable* variable = nullptr;
   VariableOrigin origin = VariableOrigin::Environment;
 };
 
 // One source reduced to its enabled variables by trimmed, non-empty key; a later duplicate wins.
-using VariableMap = std::unordered_map<std::string, const Variable*>;
-VariableMap variableMap(const std::vector<Variable>& source);
+using VariableMap = std::unordered_map<std::string, const records::Variable*>;
+VariableMap variableMap(const std::vector<records::Variable>& source);
 
 // The maps of a scope, built once and reused for many lookups (the scope must outlive it).
 class ScopeIndex {

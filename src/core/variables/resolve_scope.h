@@ -11,10 +11,10 @@
 namespace vexlo::core::variables {
 
 struct ResolveScope {
-  std::vector<Variable> environment;     // the active environment's variables
-  std::vector<Variable> collection;      // the request's collection's variables
-  std::vector<Variable> global;          // the globals
-  std::vector<Variable> workspaceVault;  // shared workspace secrets the user may read
+  std::vector<records::Variable> environment;     // the active environment's variables
+  std::vector<records::Variable> collection;      // the request's collection's variables
+  std::vector<records::Variable> global;          // the globals
+  std::vector<records::Variable> workspaceVault;  // shared workspace secrets the user may read
   std::vector<std::string> deniedVaultNames;
   std::optional<std::string> environmentName;
   std::optional<std::string> collectionName;
@@ -29,12 +29,12 @@ const char* originName(VariableOrigin origin);
 std::string originLabel(VariableOrigin origin, const ResolveScope& scope);
 
 // The variable a shared workspace secret becomes in the scope.
-Variable vaultVariable(const std::string& name, const std::string& value);
+records::Variable vaultVariable(const std::string& name, const std::string& value);
 
 // A scope from the application's lists: the active environment (or none), the request's collection
 // (or none), the globals, the readable shared secrets (name and value) and the denied names.
-ResolveScope buildResolveScope(const Environment* activeEnvironment, const Collection* collection,
-                               const std::vector<Variable>& globals,
+ResolveScope buildResolveScope(const records::Environment* activeEnvironment, const records::Collection* collection,
+                               const std::vector<records::Variable>& globals,
                                const std::vector<std::pair<std::string, std::string>>& readableSecrets = {},
                                const std::vector<std::string>& deniedSecretNames = {});
 

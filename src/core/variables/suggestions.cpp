@@ -38,12 +38,12 @@ std::vector<Suggestion> suggestions(const ResolveScope& scope, const std::string
   };
   std::vector<Candidate> candidates;
   std::unordered_set<std::string> taken;
-  const std::pair<const std::vector<Variable>*, VariableOrigin> sources[] = {
+  const std::pair<const std::vector<records::Variable>*, VariableOrigin> sources[] = {
       {&scope.environment, VariableOrigin::Environment},
       {&scope.collection, VariableOrigin::Collection},
       {&scope.global, VariableOrigin::Global}};
   for (const auto& [list, origin] : sources) {
-    for (const Variable& v : *list) {
+    for (const records::Variable& v : *list) {
       if (!v.enabled) continue;
       std::string key = text::trimmedJsWhiteSpace(v.key);
       if (key.empty() || !taken.insert(key).second) continue;
@@ -88,7 +88,7 @@ bool canOfferCreate(const ResolveScope& scope, const std::string& query) {
   const QString name = QString::fromUtf8(text::trimJsWhiteSpace(query).data(), static_cast<qsizetype>(text::trimJsWhiteSpace(query).size()));
   if (!kName.match(name).hasMatch()) return false;
   for (const auto* list : {&scope.environment, &scope.collection, &scope.global})
-    for (const Variable& v : *list)
+    for (const records::Variable& v : *list)
       if (v.enabled && lowerTrimmed(v.key) == name.toLower()) return false;
   return true;
 }

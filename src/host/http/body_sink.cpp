@@ -41,7 +41,7 @@ bool BodySink::append(std::string_view bytes) {
 }
 
 bool BodySink::startSpill() {
-  Result<SpillFileHandle> file = createSpillFile();
+  core::Result<SpillFileHandle> file = createSpillFile();
   if (!file) {
     error_ = file.error();
     return false;

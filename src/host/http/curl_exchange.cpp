@@ -25,13 +25,13 @@ CURLcode ensureCurlInitialised() {
 struct HopState {
   ResponseHead head;
   BodySink* sink = nullptr;
-  const url::Url* url = nullptr;
+  const core::url::Url* url = nullptr;
   bool followRedirects = true;
   bool stoppedAtRedirect = false;
   bool sinkFailed = false;
   bool badRedirect = false;
   std::chrono::steady_clock::time_point headTime;
-  url::Url redirectTarget;
+  core::url::Url redirectTarget;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -43,7 +43,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
   if (!state->followRedirects || !isFollowedRedirectStatus(state->head.status())) return length;
   const std::string* location = state->head.find("location");
   if (!location) return length;
-  Result<url::Url> target = url::parse(*location, state->url);
+  core::Result<core::url::Url> target = core::url::parse(*location, state->url);
   if (!target) return length;  // an unusable Location: the redirect response is the result
   if (target->scheme != "http" && target->scheme != "https") state->badRedirect = true;
   state->redirectTarget = std::move(*target);
@@ -181,7 +181,7 @@ HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOpti
   state.url = &request.url;
   state.followRedirects = options.followRedirects;
   if (!startFailure_.empty()) return sendingFailed(request, startFailure_);
-  const Result<ConfiguredHop> hop = configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
+  const core::Result<ConfiguredHop> hop = configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
   if (!hop) return sendingFailed(request, hop.error());
   const TransferEnd end = drive(multi_, hop->easy.get(), *token_);
   return classify(request, end, state);

@@ -22,28 +22,28 @@ CURLcode installRootStore(CURL*, void* sslContext, void*) {
 
 // A refused option would leave a request that silently does something else (a custom method
 // refused is a GET): the option's name and libcurl's reason, to fail the hop with.
-Result<void> checkOption(CURLoption option, CURLcode code) {
+core::Result<void> checkOption(CURLoption option, CURLcode code) {
   if (code == CURLE_OK) return {};
   const curl_easyoption* known = curl_easy_option_by_id(option);
   const std::string name = known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
-  return fail("libcurl refused " + name + ": " + curl_easy_strerror(code));
+  return core::fail("libcurl refused " + name + ": " + curl_easy_strerror(code));
 }
 
 template <class Value>
-Result<void> setOption(CURL* easy, CURLoption option, Value value) {
+core::Result<void> setOption(CURL* easy, CURLoption option, Value value) {
   return checkOption(option, curl_easy_setopt(easy, option, value));
 }
 
-Result<void> appendLine(CurlHeaderList& list, const std::string& line) {
+core::Result<void> appendLine(CurlHeaderList& list, const std::string& line) {
   curl_slist* previous = list.release();
   curl_slist* longer = curl_slist_append(previous, line.c_str());
   // A failed append leaves the list as it was, still ours to free.
   list.reset(longer ? longer : previous);
-  if (!longer) return fail("libcurl could not add a line to the header list");
+  if (!longer) return core::fail("libcurl could not add a line to the header list");
   return {};
 }
 
-Result<CurlHeaderList> buildHeaderList(const PreparedRequest& request, bool sendsBody) {
+core::Result<CurlHeaderList> buildHeaderList(const PreparedRequest& request, bool sendsBody) {
   CurlHeaderList list;
   for (const auto& [name, value] : request.headers) {
     bool blankValue = true;
@@ -60,7 +60,7 @@ Result<CurlHeaderList> buildHeaderList(const PreparedRequest& request, bool send
 
 }  // namespace
 
-Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
+core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
                                    const HopReceivers& receivers) {
   const std::string url = request.url.serialize(true);
   const bool isHead = request.method == "HEAD";
@@ -68,7 +68,7 @@ Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOpti
   const bool sendsBody = request.hasBody && !isHead && !(request.body.empty() && request.method == "GET");
   VEXLO_TRY_ASSIGN(CurlHeaderList headers, buildHeaderList(request, sendsBody));
   ConfiguredHop hop{std::move(headers), CurlEasy(curl_easy_init())};
-  if (!hop.easy) return fail("libcurl could not create a transfer handle");
+  if (!hop.easy) return core::fail("libcurl could not create a transfer handle");
   CURL* easy = hop.easy.get();
   const auto timeoutMs = static_cast<long>(std::min<std::uint64_t>(std::max<std::uint64_t>(options.timeoutMs, 1), LONG_MAX));
 

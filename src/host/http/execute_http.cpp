@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool sameOrigin(const url::Url& a, const url::Url& b) {
+bool sameOrigin(const core::url::Url& a, const core::url::Url& b) {
   return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
@@ -31,7 +31,7 @@ void removeHeaders(std::vector<HeaderPair>& headers, std::initializer_list<const
 
 // The next request of a followed redirect: 303 (and 301/302 after POST) continue as GET
 // without a body; credentials do not travel to another origin.
-PreparedRequest redirectedRequest(const PreparedRequest& previous, long status, url::Url target) {
+PreparedRequest redirectedRequest(const PreparedRequest& previous, long status, core::url::Url target) {
   PreparedRequest next = previous;
   const bool toGet = (status == 303 && previous.method != "HEAD") ||
                      ((status == 301 || status == 302) && previous.method == "POST");
@@ -56,8 +56,8 @@ std::uint64_t secondsSinceEpoch() {
 
 }  // namespace
 
-Result<void> checkRequestId(const std::string& requestId) {
-  if (core::text::isUnicodeBlank(requestId)) return fail("requestId is required");
+core::Result<void> checkRequestId(const std::string& requestId) {
+  if (core::text::isUnicodeBlank(requestId)) return core::fail("requestId is required");
   return {};
 }
 
@@ -71,22 +71,22 @@ HttpExecution::~HttpExecution() {
   if (!deregistered_.exchange(true)) registry_.unregisterToken(requestId_);
 }
 
-Result<Json> HttpExecution::run(const HttpRequestPayload& payload) {
-  Result<Json> result = exchange(payload);
+core::Result<core::Json> HttpExecution::run(const HttpRequestPayload& payload) {
+  core::Result<core::Json> result = exchange(payload);
   if (!deregistered_.exchange(true)) registry_.unregisterToken(requestId_);
   // Server and operating-system bytes reach error texts (header names, curl's messages, paths);
   // an answer must stay representable as JSON text.
-  if (!result) return fail(core::text::toValidUtf8(result.error()));
+  if (!result) return core::fail(core::text::toValidUtf8(result.error()));
   return result;
 }
 
-Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
+core::Result<core::Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   const CancelTokenPtr& token = token_;
   // Cancelled while it waited for its thread: nothing is read or sent.
-  if (token->triggered()) return fail(kRequestCancelled);
-  Result<PreparedRequest> prepared = prepareRequest(payload, *token);
+  if (token->triggered()) return core::fail(kRequestCancelled);
+  core::Result<PreparedRequest> prepared = prepareRequest(payload, *token);
   // A cancel during preparation (reading a large file part) wins over what the reading answered.
-  if (token->triggered()) return fail(kRequestCancelled);
+  if (token->triggered()) return core::fail(kRequestCancelled);
   if (!prepared) return prepared.failure();
 
   // A total limit of 0 counts as 1 ms; very large limits are capped far beyond any real use.
@@ -101,14 +101,14 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   for (int redirects = 0;; ++redirects) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
-      return fail("error sending request for url (" + current.url.href() + "): operation timed out");
+      return core::fail("error sending request for url (" + current.url.href() + "): operation timed out");
     }
     outcome = session.runHop(current, {static_cast<std::uint64_t>(left), payload.verifyTls, payload.followRedirects}, sink);
-    if (outcome.kind == HopOutcome::Kind::Cancelled) return fail(kRequestCancelled);
-    if (outcome.kind == HopOutcome::Kind::Failed) return fail(outcome.error);
+    if (outcome.kind == HopOutcome::Kind::Cancelled) return core::fail(kRequestCancelled);
+    if (outcome.kind == HopOutcome::Kind::Failed) return core::fail(outcome.error);
     if (outcome.kind == HopOutcome::Kind::Completed) break;
     if (redirects == kMaxRedirects) {
-      return fail("error following redirect for url (" + current.url.href() + "): too many redirects");
+      return core::fail("error following redirect for url (" + current.url.href() + "): too many redirects");
     }
     current = redirectedRequest(current, outcome.head.status(), std::move(outcome.redirectTarget));
   }
@@ -119,15 +119,15 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
       contentTypeField && isVisibleAscii(*contentTypeField) ? *contentTypeField : std::string();
 
   std::optional<BodyResult> body = sink.finish(contentType);
-  if (!body) return fail(sink.error());
+  if (!body) return core::fail(sink.error());
 
-  Json headers = Json::array();
+  core::Json headers = core::Json::array();
   // Any server can send a header name that is not UTF-8; values are visible ASCII already.
   for (auto& [name, value] : outcome.head.groupedFields()) {
-    headers.push_back(Json::array({core::text::toValidUtf8(std::move(name)), value}));
+    headers.push_back(core::Json::array({core::text::toValidUtf8(std::move(name)), value}));
   }
 
-  Json record = Json::object();
+  core::Json record = core::Json::object();
   record["status"] = static_cast<std::uint16_t>(outcome.head.status());
   record["statusText"] = standardReasonPhrase(outcome.head.status());
   record["headers"] = std::move(headers);
@@ -143,7 +143,7 @@ Result<Json> HttpExecution::exchange(const HttpRequestPayload& payload) {
   return record;
 }
 
-Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry) {
+core::Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry) {
   VEXLO_TRY(checkRequestId(requestId));
   if (CancelTokenPtr token = registry.take(requestId)) token->trigger();
   return {};

@@ -14,8 +14,8 @@ namespace vexlo::host::http {
 
 namespace {
 
-Json encodedBodyJson(const EncodedBody& body) {
-  Json out = Json::object();
+core::Json encodedBodyJson(const EncodedBody& body) {
+  core::Json out = core::Json::object();
   out["body"] = body.body;
   out["bodyEncoding"] = body.bodyEncoding;
   return out;
@@ -23,25 +23,25 @@ Json encodedBodyJson(const EncodedBody& body) {
 
 // Error texts may quote the operating system's descriptions, which follow the user's locale
 // and need not be UTF-8; every answer must stay representable as JSON text.
-CommandResult failure(const std::string& error) { return fail(core::text::toValidUtf8(error)); }
+CommandResult failure(const std::string& error) { return core::fail(core::text::toValidUtf8(error)); }
 
-CommandResult nullOrError(const Result<void>& result) {
+CommandResult nullOrError(const core::Result<void>& result) {
   if (!result) return failure(result.error());
-  return Json(nullptr);
+  return core::Json(nullptr);
 }
 
-CommandResult bodyOrError(const Result<EncodedBody>& body) {
+CommandResult bodyOrError(const core::Result<EncodedBody>& body) {
   if (!body) return failure(body.error());
   return encodedBodyJson(*body);
 }
 
-std::string text(const Json& args, const char* name) { return args.at(name).get<std::string>(); }
+std::string text(const core::Json& args, const char* name) { return args.at(name).get<std::string>(); }
 
 }  // namespace
 
 void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
-  const auto checkPayload = [](const Json& value) -> std::optional<std::string> {
-    Result<HttpRequestPayload> payload = decodeHttpRequestPayload(value);
+  const auto checkPayload = [](const core::Json& value) -> std::optional<std::string> {
+    core::Result<HttpRequestPayload> payload = decodeHttpRequestPayload(value);
     if (!payload) return payload.error();
     return std::nullopt;
   };
@@ -49,14 +49,14 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
   // its transfer thread runs; each transfer then has a thread of its own for as long as it lasts.
   bridge.addAdmitted(
       "execute_http", {{"req", ArgKind::Object, checkPayload}, {"requestId", ArgKind::String}},
-      [&registry](const Json& args, const CommandContext&) -> CommandWork {
+      [&registry](const core::Json& args, const CommandContext&) -> CommandWork {
         const std::string requestId = text(args, "requestId");
-        if (Result<void> checked = checkRequestId(requestId); !checked) {
-          return [error = checked.error()]() -> CommandResult { return fail(error); };
+        if (core::Result<void> checked = checkRequestId(requestId); !checked) {
+          return [error = checked.error()]() -> CommandResult { return core::fail(error); };
         }
         auto execution = std::make_shared<HttpExecution>(registry, requestId);
         return [execution, request = args.at("req")]() -> CommandResult {
-          Result<HttpRequestPayload> payload = decodeHttpRequestPayload(request);
+          core::Result<HttpRequestPayload> payload = decodeHttpRequestPayload(request);
           if (!payload) return failure(payload.error());
           return execution->run(*payload);
         };
@@ -67,13 +67,13 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
   // waits behind transfers or file work.
   bridge.add(
       "cancel_http_request", {{"requestId", ArgKind::String}},
-      [&registry](const Json& args, const CommandContext&) -> CommandResult {
+      [&registry](const core::Json& args, const CommandContext&) -> CommandResult {
         return nullOrError(cancelHttpRequest(text(args, "requestId"), registry));
       },
       RunOn::Caller);
 
   bridge.add("read_response_spill", {{"spillPath", ArgKind::String}, {"contentType", ArgKind::String}},
-             [](const Json& args, const CommandContext&) -> CommandResult {
+             [](const core::Json& args, const CommandContext&) -> CommandResult {
                return bodyOrError(readResponseSpill(text(args, "spillPath"), text(args, "contentType")));
              });
 
@@ -82,7 +82,7 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
               {"byteOffset", ArgKind::UnsignedInteger},
               {"byteLength", ArgKind::UnsignedInteger},
               {"contentType", ArgKind::String}},
-             [](const Json& args, const CommandContext&) -> CommandResult {
+             [](const core::Json& args, const CommandContext&) -> CommandResult {
                return bodyOrError(readResponseSpillRange(text(args, "spillPath"),
                                                          args.at("byteOffset").get<std::uint64_t>(),
                                                          args.at("byteLength").get<std::uint64_t>(),
@@ -90,17 +90,17 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
              });
 
   bridge.add("write_response_spill_to_file", {{"spillPath", ArgKind::String}, {"destPath", ArgKind::String}},
-             [](const Json& args, const CommandContext&) -> CommandResult {
+             [](const core::Json& args, const CommandContext&) -> CommandResult {
                return nullOrError(writeResponseSpillToFile(text(args, "spillPath"), text(args, "destPath")));
              });
 
   bridge.add("delete_response_spill", {{"spillPath", ArgKind::String}},
-             [](const Json& args, const CommandContext&) -> CommandResult {
+             [](const core::Json& args, const CommandContext&) -> CommandResult {
                return nullOrError(deleteResponseSpill(text(args, "spillPath")));
              });
 
   bridge.add("write_text_file", {{"path", ArgKind::String}, {"contents", ArgKind::String}},
-             [](const Json& args, const CommandContext&) -> CommandResult {
+             [](const core::Json& args, const CommandContext&) -> CommandResult {
                return nullOrError(writeTextFile(text(args, "path"), text(args, "contents")));
              });
 }

@@ -17,19 +17,19 @@ namespace {
 
 using Reason = std::optional<std::string>;
 
-Reason readString(const Json& value, std::string& out) {
+Reason readString(const core::Json& value, std::string& out) {
   if (!value.is_string()) return invalidTypeReason(value, "a string");
   out = value.get<std::string>();
   return std::nullopt;
 }
 
-Reason readBool(const Json& value, bool& out) {
+Reason readBool(const core::Json& value, bool& out) {
   if (!value.is_boolean()) return invalidTypeReason(value, "a boolean");
   out = value.get<bool>();
   return std::nullopt;
 }
 
-Reason readU64(const Json& value, std::uint64_t& out) {
+Reason readU64(const core::Json& value, std::uint64_t& out) {
   if (value.is_number_unsigned()) {
     out = value.get<std::uint64_t>();
     return std::nullopt;
@@ -42,11 +42,11 @@ Reason readU64(const Json& value, std::uint64_t& out) {
   return invalidTypeReason(value, "u64");
 }
 
-Reason readPairs(const Json& value, std::vector<HeaderPair>& out) {
+Reason readPairs(const core::Json& value, std::vector<HeaderPair>& out) {
   if (!value.is_array()) return invalidTypeReason(value, "a sequence");
   out.clear();
   out.reserve(value.size());
-  for (const Json& item : value) {
+  for (const core::Json& item : value) {
     if (!item.is_array()) return invalidTypeReason(item, "a tuple of size 2");
     if (item.size() != 2) return "invalid length " + std::to_string(item.size()) + ", expected a tuple of size 2";
     HeaderPair pair;
@@ -57,7 +57,7 @@ Reason readPairs(const Json& value, std::vector<HeaderPair>& out) {
   return std::nullopt;
 }
 
-Reason readFormPart(const Json& value, FormPart& out) {
+Reason readFormPart(const core::Json& value, FormPart& out) {
   if (!value.is_object()) return invalidTypeReason(value, "struct FormPart");
   bool hasKey = false, hasValue = false, hasType = false;
   for (const auto& [name, field] : value.items()) {
@@ -88,10 +88,10 @@ Reason readFormPart(const Json& value, FormPart& out) {
 
 }  // namespace
 
-Result<HttpRequestPayload> decodeHttpRequestPayload(const Json& value) {
-  if (!value.is_object()) return fail(invalidTypeReason(value, "struct HttpRequestPayload"));
+core::Result<HttpRequestPayload> decodeHttpRequestPayload(const core::Json& value) {
+  if (!value.is_object()) return core::fail(invalidTypeReason(value, "struct HttpRequestPayload"));
   HttpRequestPayload payload;
-  const auto readField = [&payload](const std::string& name, const Json& v) -> Reason {
+  const auto readField = [&payload](const std::string& name, const core::Json& v) -> Reason {
     if (name == "method") return readString(v, payload.method);
     if (name == "url") return readString(v, payload.url);
     if (name == "headers") return readPairs(v, payload.headers);
@@ -121,10 +121,10 @@ Result<HttpRequestPayload> decodeHttpRequestPayload(const Json& value) {
   // Values are checked in the order they appear; missing fields are reported afterwards, in the
   // record's field order.
   for (const auto& [name, field] : value.items()) {
-    if (Reason r = readField(name, field)) return fail(*r);
+    if (Reason r = readField(name, field)) return core::fail(*r);
   }
   for (const char* required : {"method", "url", "headers", "bodyMode", "followRedirects", "timeoutMs", "verifyTls"}) {
-    if (!value.contains(required)) return fail(std::string("missing field `") + required + "`");
+    if (!value.contains(required)) return core::fail(std::string("missing field `") + required + "`");
   }
   return payload;
 }

@@ -53,17 +53,17 @@ struct FdGuard {
 // is slow to read, such as a pipe or a network mount) is part of the cancellable work. Waiting for
 // data is bounded so that a cancel is seen even while nothing arrives. Answers the OS error text;
 // after a cancel the text does not matter (the execution answers the cancel).
-Result<std::string> readFileBytes(const std::string& path, const CancelToken& cancel) {
+core::Result<std::string> readFileBytes(const std::string& path, const CancelToken& cancel) {
   // The kernel would read the path only up to a NUL: a different file than the one named.
-  if (path.find('\0') != std::string::npos) return fail(systemErrorText(EINVAL));
+  if (path.find('\0') != std::string::npos) return core::fail(systemErrorText(EINVAL));
   // Non-blocking open: opening a pipe must not wait for a writer either.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(systemErrorText(errno));
+  if (fd < 0) return core::fail(systemErrorText(errno));
   FdGuard guard{fd};
   constexpr std::size_t kChunk = 1 << 20;
   std::string bytes;
   while (true) {
-    if (cancel.triggered()) return fail("cancelled");
+    if (cancel.triggered()) return core::fail("cancelled");
     const std::size_t used = bytes.size();
     bytes.resize(used + kChunk);
     const ssize_t n = ::read(fd, bytes.data() + used, kChunk);
@@ -72,9 +72,9 @@ Result<std::string> readFileBytes(const std::string& path, const CancelToken& ca
     if (n > 0) continue;
     if (n == 0) return bytes;
     if (readError == EINTR) continue;
-    if (readError != EAGAIN) return fail(systemErrorText(readError));
+    if (readError != EAGAIN) return core::fail(systemErrorText(readError));
     pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 50) < 0 && errno != EINTR) return fail(systemErrorText(errno));
+    if (::poll(&ready, 1, 50) < 0 && errno != EINTR) return core::fail(systemErrorText(errno));
   }
 }
 
@@ -84,15 +84,15 @@ std::string fileNameOf(const std::string& path) {
   return name;
 }
 
-Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToken& cancel, PreparedRequest& request) {
+core::Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToken& cancel, PreparedRequest& request) {
   const std::string boundary = newMultipartBoundary();
   std::string body;
   for (const FormPart& part : parts) {
     body += "--" + boundary + "\r\n";
     if (part.type == "file") {
-      if (!part.filePath) return fail("form-data file part '" + part.key + "' is missing filePath");
-      Result<std::string> bytes = readFileBytes(*part.filePath, cancel);
-      if (!bytes) return fail("Failed to read file " + *part.filePath + ": " + bytes.error());
+      if (!part.filePath) return core::fail("form-data file part '" + part.key + "' is missing filePath");
+      core::Result<std::string> bytes = readFileBytes(*part.filePath, cancel);
+      if (!bytes) return core::fail("Failed to read file " + *part.filePath + ": " + bytes.error());
       const std::string fileName = fileNameOf(*part.filePath);
       body += "Content-Disposition: form-data; name=\"" + escapeMultipartName(part.key) + "\"; filename=\"" +
               escapeMultipartName(fileName) + "\"\r\n";
@@ -152,22 +152,22 @@ std::string newMultipartBoundary() {
   return text;
 }
 
-Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel) {
+core::Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel) {
   PreparedRequest request;
-  if (!isValidMethod(payload.method)) return fail("Unsupported method: " + payload.method);
+  if (!isValidMethod(payload.method)) return core::fail("Unsupported method: " + payload.method);
   request.method = payload.method;
 
-  Result<url::Url> parsed = url::parse(payload.url);
-  if (!parsed || !parsed->hasHost() || parsed->host.empty()) return fail("builder error: relative URL without a base");
+  core::Result<core::url::Url> parsed = core::url::parse(payload.url);
+  if (!parsed || !parsed->hasHost() || parsed->host.empty()) return core::fail("builder error: relative URL without a base");
   if (parsed->scheme != "http" && parsed->scheme != "https") {
-    return fail("builder error for url (" + parsed->href() + "): URL scheme is not allowed");
+    return core::fail("builder error for url (" + parsed->href() + "): URL scheme is not allowed");
   }
   request.url = std::move(*parsed);
 
   for (const HeaderPair& header : payload.headers) {
     if (core::text::isUnicodeBlank(header.first)) continue;
-    if (!isValidHeaderName(header.first)) return fail("builder error: invalid HTTP header name");
-    if (!isValidHeaderValue(header.second)) return fail("builder error: failed to parse header value");
+    if (!isValidHeaderName(header.first)) return core::fail("builder error: invalid HTTP header name");
+    if (!isValidHeaderValue(header.second)) return core::fail("builder error: failed to parse header value");
     request.headers.push_back(header);
   }
 
@@ -176,7 +176,7 @@ Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const 
     request.body = payload.rawBody.value_or(std::string());
   } else if (payload.bodyMode == "urlencoded") {
     request.hasBody = true;
-    request.body = url::serializeFormUrlencoded(payload.urlencoded.value_or(std::vector<HeaderPair>{}));
+    request.body = core::url::serializeFormUrlencoded(payload.urlencoded.value_or(std::vector<HeaderPair>{}));
     if (!hasHeader(request.headers, "Content-Type")) {
       request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }

@@ -38,13 +38,13 @@ QString ResizablePane::sizeDescription() const {
 
 void ResizablePane::setPane(const QString& pane) {
   if (pane == QLatin1String("history")) {
-    limits_ = core::panes::kHistory;
+    limits_ = core::app_state::panes::kHistory;
   } else if (pane == QLatin1String("rightSidebar")) {
-    limits_ = core::panes::kRightSidebar;
+    limits_ = core::app_state::panes::kRightSidebar;
   } else if (pane == QLatin1String("requestEditor")) {
-    limits_ = core::panes::kRequestEditor;
+    limits_ = core::app_state::panes::kRequestEditor;
   } else {
-    limits_ = core::panes::kSidebar;
+    limits_ = core::app_state::panes::kSidebar;
   }
   pane_ = pane;
   Q_EMIT configChanged();
@@ -53,23 +53,23 @@ void ResizablePane::setPane(const QString& pane) {
 
 QString ResizablePane::edge() const {
   switch (edge_) {
-    case core::HandleEdge::Left: return QStringLiteral("left");
-    case core::HandleEdge::Right: return QStringLiteral("right");
-    case core::HandleEdge::Top: return QStringLiteral("top");
-    case core::HandleEdge::Bottom: return QStringLiteral("bottom");
+    case core::app_state::HandleEdge::Left: return QStringLiteral("left");
+    case core::app_state::HandleEdge::Right: return QStringLiteral("right");
+    case core::app_state::HandleEdge::Top: return QStringLiteral("top");
+    case core::app_state::HandleEdge::Bottom: return QStringLiteral("bottom");
   }
   return QStringLiteral("right");
 }
 
 void ResizablePane::setEdge(const QString& edge) {
   if (edge == QLatin1String("left")) {
-    edge_ = core::HandleEdge::Left;
+    edge_ = core::app_state::HandleEdge::Left;
   } else if (edge == QLatin1String("top")) {
-    edge_ = core::HandleEdge::Top;
+    edge_ = core::app_state::HandleEdge::Top;
   } else if (edge == QLatin1String("bottom")) {
-    edge_ = core::HandleEdge::Bottom;
+    edge_ = core::app_state::HandleEdge::Bottom;
   } else {
-    edge_ = core::HandleEdge::Right;
+    edge_ = core::app_state::HandleEdge::Right;
   }
   Q_EMIT configChanged();
 }
@@ -80,14 +80,14 @@ void ResizablePane::componentComplete() {
 }
 
 void ResizablePane::reload() {
-  const double stored = core::paneSizeFromStored(LocalStorage::instance().getItem(limits_.key), limits_);
+  const double stored = core::app_state::paneSizeFromStored(core::LocalStorage::instance().getItem(limits_.key), limits_);
   if (stored == size_) return;
   size_ = stored;
   Q_EMIT sizeChanged();
 }
 
 void ResizablePane::setSize(double size) {
-  const double next = core::clampPaneSize(size, limits_);
+  const double next = core::app_state::clampPaneSize(size, limits_);
   if (next == size_) return;
   size_ = next;
   if (!dragging_ || lastStored_.hasExpired(kDragStoreIntervalMs)) store();
@@ -95,7 +95,7 @@ void ResizablePane::setSize(double size) {
 }
 
 void ResizablePane::store() {
-  LocalStorage::instance().setItem(limits_.key, core::paneSizeText(size_));
+  core::LocalStorage::instance().setItem(limits_.key, core::app_state::paneSizeText(size_));
   lastStored_.start();
 }
 
@@ -107,7 +107,7 @@ void ResizablePane::beginDrag(double pointer) {
   if (!dragging_) {
     // The whole application shows the resize cursor until the release, wherever the pointer
     // goes: the handle is only 4 px wide and the pointer soon leaves it.
-    const bool vertical = edge_ == core::HandleEdge::Left || edge_ == core::HandleEdge::Right;
+    const bool vertical = edge_ == core::app_state::HandleEdge::Left || edge_ == core::app_state::HandleEdge::Right;
     QGuiApplication::setOverrideCursor(QCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor));
   }
   dragging_ = true;
@@ -117,7 +117,7 @@ void ResizablePane::beginDrag(double pointer) {
 
 void ResizablePane::dragTo(double pointer) {
   if (!dragging_) return;
-  setSize(core::paneSizeAfterDrag(dragStartSize_, dragStartPointer_, pointer, edge_, limits_));
+  setSize(core::app_state::paneSizeAfterDrag(dragStartSize_, dragStartPointer_, pointer, edge_, limits_));
 }
 
 void ResizablePane::endDrag() {
@@ -134,10 +134,10 @@ bool ResizablePane::handleKey(int key) {
   int grow = Qt::Key_Right;
   int shrink = Qt::Key_Left;
   switch (edge_) {
-    case core::HandleEdge::Right: grow = Qt::Key_Right; shrink = Qt::Key_Left; break;
-    case core::HandleEdge::Left: grow = Qt::Key_Left; shrink = Qt::Key_Right; break;
-    case core::HandleEdge::Bottom: grow = Qt::Key_Down; shrink = Qt::Key_Up; break;
-    case core::HandleEdge::Top: grow = Qt::Key_Up; shrink = Qt::Key_Down; break;
+    case core::app_state::HandleEdge::Right: grow = Qt::Key_Right; shrink = Qt::Key_Left; break;
+    case core::app_state::HandleEdge::Left: grow = Qt::Key_Left; shrink = Qt::Key_Right; break;
+    case core::app_state::HandleEdge::Bottom: grow = Qt::Key_Down; shrink = Qt::Key_Up; break;
+    case core::app_state::HandleEdge::Top: grow = Qt::Key_Up; shrink = Qt::Key_Down; break;
   }
   if (key == grow) {
     setSize(size_ + kKeyStep);

@@ -67,9 +67,9 @@ class ResizablePane : public QObject, public QQmlParserStatus {
  private:
   void store();
 
-  core::PaneLimits limits_ = core::panes::kSidebar;
+  core::app_state::PaneLimits limits_ = core::app_state::panes::kSidebar;
   QString pane_ = QStringLiteral("sidebar");
-  core::HandleEdge edge_ = core::HandleEdge::Right;
+  core::app_state::HandleEdge edge_ = core::app_state::HandleEdge::Right;
   double size_ = 240;
   bool dragging_ = false;
   double dragStartPointer_ = 0;

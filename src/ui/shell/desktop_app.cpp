@@ -59,7 +59,7 @@ DesktopApp::~DesktopApp() {
 
 DesktopApp::StartOutcome DesktopApp::start() {
   // Facilities. The per-user configuration directory (home of zantro.db) exists from here on.
-  if (!options_.ephemeral) paths::appConfigDir();
+  if (!options_.ephemeral) core::paths::appConfigDir();
   if (singleInstance_.listen() == host::SingleInstance::Listen::InstanceRunning) {
     // Someone else became the running instance between our check and now.
     switch (host::SingleInstance::handOver(arguments_)) {

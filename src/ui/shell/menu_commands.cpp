@@ -6,7 +6,7 @@
 
 namespace vexlo::ui {
 
-void runMenuCommand(core::AppState& state, const QString& id) {
+void runMenuCommand(core::app_state::AppState& state, const QString& id) {
   core::tabs::TabsStore& tabs = *state.tabs();
   if (id == host::menu_ids::kNewTab) {
     tabs.createNewRequest();

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 class AppState;
 }
 
@@ -12,6 +12,6 @@ namespace vexlo::ui {
 // Acts on a forwarded menu item id in one window: "new-tab" opens a new request tab, "close-tab"
 // asks to close the active tab, "force-close-tab" closes it without asking (cancelling its send).
 // Other ids are left to their own listeners.
-void runMenuCommand(core::AppState& state, const QString& id);
+void runMenuCommand(core::app_state::AppState& state, const QString& id);
 
 }  // namespace vexlo::ui

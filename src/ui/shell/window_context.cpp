@@ -57,7 +57,7 @@ void WindowContext::followFocus() {
   focusBeforePopup_ = item;
 }
 
-void WindowContext::setAppState(std::unique_ptr<core::AppState> appState) {
+void WindowContext::setAppState(std::unique_ptr<core::app_state::AppState> appState) {
   // The old state goes after the views stopped reading it (the caller rebuilt the root).
   if (appState_) appState_.release()->deleteLater();
   appState_ = std::move(appState);
@@ -75,9 +75,9 @@ bool WindowContext::fullScreen() const { return window_ && (window_->windowState
 
 bool WindowContext::active() const { return window_ && window_->isActive(); }
 
-QString WindowContext::productName() const { return QString::fromLatin1(identity::kProductName); }
+QString WindowContext::productName() const { return QString::fromLatin1(core::identity::kProductName); }
 
-QString WindowContext::version() const { return QString::fromLatin1(identity::kVersion); }
+QString WindowContext::version() const { return QString::fromLatin1(core::identity::kVersion); }
 
 void WindowContext::attachWindow(QQuickWindow* window) {
   window_ = window;

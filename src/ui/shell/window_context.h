@@ -30,7 +30,7 @@ class WindowContext : public QObject {
   Q_PROPERTY(QString productName READ productName CONSTANT)
   Q_PROPERTY(QString version READ version CONSTANT)
   // The window's application state; a reload replaces it with a fresh one.
-  Q_PROPERTY(vexlo::core::AppState* appState READ appState NOTIFY appStateChanged)
+  Q_PROPERTY(vexlo::core::app_state::AppState* appState READ appState NOTIFY appStateChanged)
   // The window's popup layer (Qt Quick Controls' overlay), given by the root view: it takes the zoom.
   Q_PROPERTY(QQuickItem* overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 
@@ -48,8 +48,8 @@ class WindowContext : public QObject {
   QString productName() const;
   QString version() const;
 
-  core::AppState* appState() const { return appState_.get(); }
-  void setAppState(std::unique_ptr<core::AppState> appState);
+  core::app_state::AppState* appState() const { return appState_.get(); }
+  void setAppState(std::unique_ptr<core::app_state::AppState> appState);
 
   void attachWindow(QQuickWindow* window);
   QQuickWindow* window() const { return window_; }
@@ -107,7 +107,7 @@ class WindowContext : public QObject {
   bool focusInPopup_ = false;
   double zoom_ = 1.0;
   QVariantList menus_;
-  std::unique_ptr<core::AppState> appState_;
+  std::unique_ptr<core::app_state::AppState> appState_;
 };
 
 }  // namespace vexlo::ui

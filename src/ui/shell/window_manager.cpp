@@ -81,7 +81,7 @@ WindowContext* WindowManager::openWindow(const QString& label) {
   entry.context->setMenus(menusForQml(state_.appMenu.menu()));
   entry.view = new QQuickView(engine_.get(), nullptr);
   QQuickView* view = entry.view;
-  view->setTitle(QString::fromLatin1(identity::kProductName));
+  view->setTitle(QString::fromLatin1(core::identity::kProductName));
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->resize(kWidth, kHeight);
   view->setMinimumSize(QSize(kMinWidth, kMinHeight));
@@ -117,7 +117,7 @@ void WindowManager::followThemeSingleton() {
 }
 
 bool WindowManager::loadRoot(Entry& entry) {
-  entry.context->setAppState(std::make_unique<core::AppState>(LocalStorage::instance(), appStateOptions_));
+  entry.context->setAppState(std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
   // The clear colour shows before the first frame and wherever nothing is drawn: it is the
   // background of the theme this window starts with (the rule its root applies), so a light
   // start does not flash dark.
@@ -161,13 +161,13 @@ bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowManager::connectDeepLinks(WindowContext* context) {
   // Every window handles every link, from all three sources, for the life of its interface.
-  core::AppState* appState = context->appState();
-  connect(context, &WindowContext::deepLinkReceived, appState, &core::AppState::handleDeepLinks);
-  connect(context, &WindowContext::deepLinkUrlsOpened, appState, &core::AppState::handleDeepLinks);
+  core::app_state::AppState* appState = context->appState();
+  connect(context, &WindowContext::deepLinkReceived, appState, &core::app_state::AppState::handleDeepLinks);
+  connect(context, &WindowContext::deepLinkUrlsOpened, appState, &core::app_state::AppState::handleDeepLinks);
   QPointer<WindowContext> requester(context);
-  connect(appState, &core::AppState::bringForwardRequested, this,
+  connect(appState, &core::app_state::AppState::bringForwardRequested, this,
           [this, requester] { requestForward(requester, false); });
-  connect(appState, &core::AppState::mainWindowForwardRequested, this,
+  connect(appState, &core::app_state::AppState::mainWindowForwardRequested, this,
           [this] { requestForward(nullptr, true); });
   const QStringList startup = deepLinks_.currentUrls();
   if (startup.isEmpty()) return;
@@ -176,7 +176,7 @@ void WindowManager::connectDeepLinks(WindowContext* context) {
   // must not pull the main window over itself.
   const bool quiet = !(context->label() == kMainLabel && !startupLinksShown_);
   if (context->label() == kMainLabel) startupLinksShown_ = true;
-  QPointer<core::AppState> target(appState);
+  QPointer<core::app_state::AppState> target(appState);
   QMetaObject::invokeMethod(
       appState,
       [this, target, startup, quiet] {
@@ -348,7 +348,7 @@ void WindowManager::clearCacheAndReload(WindowContext* context) {
         if (!target) return;  // the window closed meanwhile
         // Local storage is one store for the installation, as a web view's storage is shared
         // by its windows: clearing it affects every window's stored preferences.
-        LocalStorage::instance().clear();
+        core::LocalStorage::instance().clear();
         for (Entry& entry : entries_) {
           if (entry.context != target) continue;
           entry.view->setSource(QUrl());

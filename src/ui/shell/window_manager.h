@@ -8,15 +8,12 @@
 #include <memory>
 
 #include "core/app_state/app_state.h"
+#include "host/deep_links.h"
+#include "host/host_state.h"
 #include <vector>
 
 class QQmlEngine;
 class QQuickView;
-
-namespace vexlo::host {
-struct HostState;
-class DeepLinkFacility;
-}  // namespace vexlo::host
 
 namespace vexlo::ui {
 
@@ -64,7 +61,7 @@ class WindowManager : public QObject {
   QQmlEngine* engine() const { return engine_.get(); }
 
   // Options every new application state gets.
-  void setAppStateOptions(core::AppState::Options options) { appStateOptions_ = options; }
+  void setAppStateOptions(core::app_state::AppState::Options options) { appStateOptions_ = options; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,7 +105,7 @@ class WindowManager : public QObject {
   bool forwardScheduled_ = false;
   bool forwardMain_ = false;
   QList<QPointer<WindowContext>> forwardRequesters_;
-  core::AppState::Options appStateOptions_;
+  core::app_state::AppState::Options appStateOptions_;
 };
 
 }  // namespace vexlo::ui

@@ -50,10 +50,10 @@ class Cancel : public ::testing::Test {
   HostBridge host;
 
   QFuture<host::CommandResult> start(const std::string& path, const std::string& id) {
-    return host.bridge.invoke("execute_http", Json{{"req", httpRequest("GET", server.url(path))}, {"requestId", id}});
+    return host.bridge.invoke("execute_http", core::Json{{"req", httpRequest("GET", server.url(path))}, {"requestId", id}});
   }
   host::CommandResult cancel(const std::string& id) {
-    return host.invoke("cancel_http_request", Json{{"requestId", id}});
+    return host.invoke("cancel_http_request", core::Json{{"requestId", id}});
   }
   bool waitForRequests(std::size_t count) {
     return waitUntil([&] { return server.requests().size() >= count; }, std::chrono::seconds(10));
@@ -144,7 +144,7 @@ TEST_F(Cancel, EveryExecutionStaysCancellableWhenMoreThanSixtyFourAreInFlight) {
   for (int i = 0; i < kExecutions; ++i) {
     const std::string id = "many:" + std::to_string(i);
     running.push_back(host.bridge.invoke(
-        "execute_http", Json{{"req", httpRequest("GET", server.url("/hold"), {{"timeoutMs", 600000}})}, {"requestId", id}}));
+        "execute_http", core::Json{{"req", httpRequest("GET", server.url("/hold"), {{"timeoutMs", 600000}})}, {"requestId", id}}));
     // Registered when invoked, before it waits for anything.
     EXPECT_TRUE(host.state.httpCancelRegistry.contains(id)) << id;
   }
@@ -154,7 +154,7 @@ TEST_F(Cancel, EveryExecutionStaysCancellableWhenMoreThanSixtyFourAreInFlight) {
   const std::vector<int> cancelled = {3, 66, 69};  // an early one and ones beyond the 64th
   for (int i : cancelled) {
     QFuture<host::CommandResult> cancel =
-        host.bridge.invoke("cancel_http_request", Json{{"requestId", "many:" + std::to_string(i)}});
+        host.bridge.invoke("cancel_http_request", core::Json{{"requestId", "many:" + std::to_string(i)}});
     EXPECT_TRUE(waitUntil([&] { return cancel.isFinished(); }, std::chrono::seconds(20))) << "cancel " << i << " waited";
   }
   for (int i : cancelled) {
@@ -181,10 +181,10 @@ TEST_F(Cancel, ACancelBeforeTheStartMeansNothingIsSent) {
   host::http::HttpExecution execution(host.state.httpCancelRegistry, "early:1");
   ASSERT_TRUE(host.state.httpCancelRegistry.contains("early:1"));
   ASSERT_TRUE(cancel("early:1"));
-  Result<host::http::HttpRequestPayload> payload =
+  core::Result<host::http::HttpRequestPayload> payload =
       host::http::decodeHttpRequestPayload(httpRequest("GET", server.url("/quick")));
   ASSERT_TRUE(payload) << payload.error();
-  Result<Json> result = execution.run(*payload);
+  core::Result<core::Json> result = execution.run(*payload);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "REQUEST_CANCELLED");
   EXPECT_TRUE(server.requests().empty());
@@ -203,10 +203,10 @@ TEST_F(Cancel, StopsReadingAFilePart) {
   const std::string someBytes(4096, 'x');
   ASSERT_EQ(::write(writer, someBytes.data(), someBytes.size()), static_cast<ssize_t>(someBytes.size()));
 
-  const Json form = Json::array({Json{{"key", "file"}, {"value", ""}, {"type", "file"}, {"filePath", pipePath}}});
+  const core::Json form = core::Json::array({core::Json{{"key", "file"}, {"value", ""}, {"type", "file"}, {"filePath", pipePath}}});
   QFuture<host::CommandResult> running = host.bridge.invoke(
       "execute_http",
-      Json{{"req", httpRequest("POST", server.url("/quick"), {{"bodyMode", "form-data"}, {"formData", form}})},
+      core::Json{{"req", httpRequest("POST", server.url("/quick"), {{"bodyMode", "form-data"}, {"formData", form}})},
            {"requestId", "upload:1"}});
   QThread::msleep(200);  // usually under way by now; a cancel before the read must stop it too
   ASSERT_TRUE(cancel("upload:1"));

@@ -77,12 +77,12 @@ class ExecuteHttp : public ::testing::Test {
   LoopbackHttpServer server{route};
   HostBridge host;
 
-  Json ok(const Json& request) {
+  core::Json ok(const core::Json& request) {
     host::CommandResult result = host.execute(request);
     EXPECT_TRUE(result) << result.error();
-    return result ? *result : Json::object();
+    return result ? *result : core::Json::object();
   }
-  std::string error(const Json& request) {
+  std::string error(const core::Json& request) {
     host::CommandResult result = host.execute(request);
     EXPECT_FALSE(result) << "unexpected success";
     return result ? std::string() : result.error();
@@ -94,7 +94,7 @@ class ExecuteHttp : public ::testing::Test {
 };
 
 TEST_F(ExecuteHttp, ResponseRecordHasEveryMemberInOrder) {
-  const Json record = ok(httpRequest("GET", server.url("/json")));
+  const core::Json record = ok(httpRequest("GET", server.url("/json")));
   std::vector<std::string> keys;
   for (const auto& [key, value] : record.items()) keys.push_back(key);
   const std::vector<std::string> expected = {"status", "statusText", "headers", "body", "bodyEncoding", "bodyBytes",
@@ -112,31 +112,31 @@ TEST_F(ExecuteHttp, ResponseRecordHasEveryMemberInOrder) {
 }
 
 TEST_F(ExecuteHttp, HeadersAreGroupedLowerCasedAndVisibleAsciiOnly) {
-  const Json record = ok(httpRequest("GET", server.url("/cookies")));
-  const Json expected = Json::parse(R"([["set-cookie","a=1"],["set-cookie","b=2"],["x-trace","one"],
+  const core::Json record = ok(httpRequest("GET", server.url("/cookies")));
+  const core::Json expected = core::Json::parse(R"([["set-cookie","a=1"],["set-cookie","b=2"],["x-trace","one"],
       ["x-trace","two"],["content-type","text/plain"],["x-bin",""],["content-length","2"]])");
   EXPECT_EQ(record["headers"], expected);
   EXPECT_EQ(record["statusText"], "OK") << "the server's own phrase is never used";
 }
 
 TEST_F(ExecuteHttp, HeaderNamesThatAreNotUtf8AreReplaced) {
-  const Json record = ok(httpRequest("GET", server.url("/bad-name")));
-  EXPECT_EQ(record["headers"], Json::parse(R"([["x-\ufffd\ufffdname","v"],["content-length","2"]])"));
+  const core::Json record = ok(httpRequest("GET", server.url("/bad-name")));
+  EXPECT_EQ(record["headers"], core::Json::parse(R"([["x-\ufffd\ufffdname","v"],["content-length","2"]])"));
   // The headless tool writes the same answer (it used to abort on it).
   CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/bad-name"))}, {"requestId", "cli:2"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Json::parse(run.out)["headers"][0][0], "x-\xEF\xBF\xBD\xEF\xBF\xBDname");
+  EXPECT_EQ(core::Json::parse(run.out)["headers"][0][0], "x-\xEF\xBF\xBD\xEF\xBF\xBDname");
 }
 
 TEST_F(ExecuteHttp, ChunkedBodyIsJoinedAndTrailersAreNotHeaders) {
-  const Json record = ok(httpRequest("GET", server.url("/chunked")));
+  const core::Json record = ok(httpRequest("GET", server.url("/chunked")));
   EXPECT_EQ(record["body"], "hello world");
   EXPECT_EQ(record["bodyBytes"], 11);
-  EXPECT_EQ(record["headers"], Json::parse(R"([["transfer-encoding","chunked"],["trailer","X-Sum"]])"));
+  EXPECT_EQ(record["headers"], core::Json::parse(R"([["transfer-encoding","chunked"],["trailer","X-Sum"]])"));
 }
 
 TEST_F(ExecuteHttp, CompressedBodiesArriveAsSent) {
-  const Json record = ok(httpRequest("GET", server.url("/gzip")));
+  const core::Json record = ok(httpRequest("GET", server.url("/gzip")));
   EXPECT_FALSE(lastRequest().has("Accept-Encoding"));
   EXPECT_EQ(record["bodyBytes"], 23);
   EXPECT_EQ(record["bodyEncoding"], "utf8");  // text/plain: replacement characters, not inflated text
@@ -144,7 +144,7 @@ TEST_F(ExecuteHttp, CompressedBodiesArriveAsSent) {
 }
 
 TEST_F(ExecuteHttp, UnregisteredStatusHasAnEmptyPhrase) {
-  const Json record = ok(httpRequest("GET", server.url("/status299")));
+  const core::Json record = ok(httpRequest("GET", server.url("/status299")));
   EXPECT_EQ(record["status"], 299);
   EXPECT_EQ(record["statusText"], "");
   EXPECT_EQ(record["body"], "");
@@ -160,7 +160,7 @@ TEST_F(ExecuteHttp, DefaultHeadersOnlyWhenAbsentAndNoCompressionAsked) {
   EXPECT_FALSE(sent.has("Accept-Encoding"));
   EXPECT_FALSE(sent.has("Cookie"));
 
-  ok(httpRequest("GET", server.url("/"), {{"headers", Json::parse(R"([["user-agent","mine"],["ACCEPT","text/csv"]])")}}));
+  ok(httpRequest("GET", server.url("/"), {{"headers", core::Json::parse(R"([["user-agent","mine"],["ACCEPT","text/csv"]])")}}));
   sent = lastRequest();
   EXPECT_EQ(sent.values("User-Agent"), std::vector<std::string>{"mine"});
   EXPECT_EQ(sent.values("Accept"), std::vector<std::string>{"text/csv"});
@@ -169,7 +169,7 @@ TEST_F(ExecuteHttp, DefaultHeadersOnlyWhenAbsentAndNoCompressionAsked) {
 TEST_F(ExecuteHttp, HeaderPairsAreSentInOrderRepeatedAndBlankNamesSkipped) {
   // Blank means Unicode white space: a no-break space or an ideographic space is blank too.
   ok(httpRequest("GET", server.url("/"),
-                 {{"headers", Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["\u00a0","dropped"],)"
+                 {{"headers", core::Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["\u00a0","dropped"],)"
                                           R"(["\t\u3000 ","dropped"],["X-Empty",""],["X-B","é"]])")}}));
   const ReceivedRequest sent = lastRequest();
   EXPECT_EQ(sent.values("X-A"), (std::vector<std::string>{"1", "1"}));
@@ -180,7 +180,7 @@ TEST_F(ExecuteHttp, HeaderPairsAreSentInOrderRepeatedAndBlankNamesSkipped) {
 
 struct RejectedRequestCase {
   const char* name;
-  Json overrides;
+  core::Json overrides;
   std::string method;
   std::string url;
   std::string expectedPrefix;
@@ -199,25 +199,25 @@ TEST_P(RejectedRequest, FailsBeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectedRequest,
     ::testing::Values(
-        RejectedRequestCase{"EmptyMethod", Json::object(), "", "", "Unsupported method: "},
-        RejectedRequestCase{"MethodWithSpace", Json::object(), "GE T", "", "Unsupported method: GE T"},
-        RejectedRequestCase{"NotAUrl", Json::object(), "GET", "not a url", "builder error"},
-        RejectedRequestCase{"UnsupportedScheme", Json::object(), "GET", "ftp://127.0.0.1/x", "builder error for url (ftp://127.0.0.1/x)"},
-        RejectedRequestCase{"NoHost", Json::object(), "GET", "file:///etc/passwd", "builder error"},
-        RejectedRequestCase{"InvalidHeaderName", {{"headers", Json::parse(R"([["Bad Name","x"]])")}}, "GET", "", "builder error"},
-        RejectedRequestCase{"InvalidHeaderValue", {{"headers", Json::parse(R"([["X","a\nb"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{"EmptyMethod", core::Json::object(), "", "", "Unsupported method: "},
+        RejectedRequestCase{"MethodWithSpace", core::Json::object(), "GE T", "", "Unsupported method: GE T"},
+        RejectedRequestCase{"NotAUrl", core::Json::object(), "GET", "not a url", "builder error"},
+        RejectedRequestCase{"UnsupportedScheme", core::Json::object(), "GET", "ftp://127.0.0.1/x", "builder error for url (ftp://127.0.0.1/x)"},
+        RejectedRequestCase{"NoHost", core::Json::object(), "GET", "file:///etc/passwd", "builder error"},
+        RejectedRequestCase{"InvalidHeaderName", {{"headers", core::Json::parse(R"([["Bad Name","x"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{"InvalidHeaderValue", {{"headers", core::Json::parse(R"([["X","a\nb"]])")}}, "GET", "", "builder error"},
         RejectedRequestCase{"FilePartWithoutPath",
                             {{"bodyMode", "form-data"},
-                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
+                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
                             "POST", "", "form-data file part 'doc' is missing filePath"},
         // The path is not cut at the NUL (that would read /etc/passwd).
         RejectedRequestCase{"FilePathWithNul",
                             {{"bodyMode", "form-data"},
-                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/etc/passwd\u0000.txt"}])")}},
+                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/etc/passwd\u0000.txt"}])")}},
                             "POST", "", std::string("Failed to read file /etc/passwd") + '\0' + ".txt: " + host::http::systemErrorText(EINVAL)},
         RejectedRequestCase{"UnreadableFilePart",
                             {{"bodyMode", "form-data"},
-                             {"formData", Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
+                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
                             "POST", "", "Failed to read file /nonexistent/x.bin: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExecuteHttp, MethodThatLibcurlRefusesFailsInsteadOfSendingAnother) {
   const std::string method(8'000'001, 'X');
   const std::string url = server.url("/");
-  for (const Json& overrides : {Json::object(), Json{{"bodyMode", "raw"}, {"rawBody", "x"}}}) {
+  for (const core::Json& overrides : {core::Json::object(), core::Json{{"bodyMode", "raw"}, {"rawBody", "x"}}}) {
     EXPECT_EQ(error(httpRequest(method, url, overrides)),
               "error sending request for url (" + url + "): libcurl refused CURLOPT_CUSTOMREQUEST: " +
                   "A libcurl function was given a bad argument")
@@ -240,7 +240,7 @@ TEST_F(ExecuteHttp, MethodIsSentByteForByte) {
   EXPECT_EQ(lastRequest().method, "get");
   ok(httpRequest("PURGE", server.url("/")));
   EXPECT_EQ(lastRequest().method, "PURGE");
-  const Json head = ok(httpRequest("HEAD", server.url("/")));
+  const core::Json head = ok(httpRequest("HEAD", server.url("/")));
   EXPECT_EQ(lastRequest().method, "HEAD");
   EXPECT_EQ(head["bodyBytes"], 0);
   EXPECT_EQ(head["body"], "");
@@ -248,21 +248,21 @@ TEST_F(ExecuteHttp, MethodIsSentByteForByte) {
 
 TEST_F(ExecuteHttp, UrlIsNormalisedOnTheWireAndInFinalUrl) {
   const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
-  const Json record = ok(httpRequest("GET", base + "/a b/./c/../d?q=x y#frag"));
+  const core::Json record = ok(httpRequest("GET", base + "/a b/./c/../d?q=x y#frag"));
   EXPECT_EQ(lastRequest().target, "/a%20b/d?q=x%20y");
   EXPECT_EQ(record["finalUrl"], base + "/a%20b/d?q=x%20y#frag");
   EXPECT_EQ(ok(httpRequest("GET", base))["finalUrl"], base + "/");
 }
 
 TEST_F(ExecuteHttp, UrlencodedBodyAndItsContentType) {
-  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "urlencoded"}, {"urlencoded", Json::parse(R"([["a b","c&d"],["é","~"]])")}}));
+  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "urlencoded"}, {"urlencoded", core::Json::parse(R"([["a b","c&d"],["é","~"]])")}}));
   ReceivedRequest sent = lastRequest();
   EXPECT_EQ(sent.body, "a+b=c%26d&%C3%A9=%7E");
   EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"application/x-www-form-urlencoded"});
 
   ok(httpRequest("POST", server.url("/"),
-                 {{"bodyMode", "urlencoded"}, {"urlencoded", Json::parse(R"([["a","1"]])")},
-                  {"headers", Json::parse(R"([["content-type","text/plain"]])")}}));
+                 {{"bodyMode", "urlencoded"}, {"urlencoded", core::Json::parse(R"([["a","1"]])")},
+                  {"headers", core::Json::parse(R"([["content-type","text/plain"]])")}}));
   sent = lastRequest();
   EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"text/plain"});
 }
@@ -287,9 +287,9 @@ TEST_F(ExecuteHttp, MultipartCarriesTextAndFileParts) {
   std::ofstream(file, std::ios::binary) << bytes;
   ok(httpRequest("POST", server.url("/"),
                  {{"bodyMode", "form-data"},
-                  {"headers", Json::parse(R"([["Content-Type","text/x-kept"]])")},
-                  {"formData", Json::array({Json{{"key", "note"}, {"value", "hello"}, {"type", "text"}},
-                                            Json{{"key", "pic"}, {"value", "ignored"}, {"type", "file"}, {"filePath", file.string()}}})}}));
+                  {"headers", core::Json::parse(R"([["Content-Type","text/x-kept"]])")},
+                  {"formData", core::Json::array({core::Json{{"key", "note"}, {"value", "hello"}, {"type", "text"}},
+                                            core::Json{{"key", "pic"}, {"value", "ignored"}, {"type", "file"}, {"filePath", file.string()}}})}}));
   std::filesystem::remove(file);
   const ReceivedRequest sent = lastRequest();
   const std::vector<std::string> types = sent.values("Content-Type");
@@ -311,13 +311,13 @@ struct BodyCase {
   const char* name;
   std::string path;
   std::string encoding;
-  std::function<void(const Json&)> check;
+  std::function<void(const core::Json&)> check;
 };
 
 class BodyEncoding : public ExecuteHttp, public ::testing::WithParamInterface<BodyCase> {};
 
 TEST_P(BodyEncoding, DecidesTextOrBase64) {
-  const Json record = ok(httpRequest("GET", server.url(GetParam().path)));
+  const core::Json record = ok(httpRequest("GET", server.url(GetParam().path)));
   EXPECT_EQ(record["bodyEncoding"], GetParam().encoding);
   EXPECT_FALSE(record["bodyTruncated"].get<bool>());
   GetParam().check(record);
@@ -327,16 +327,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BodyEncoding,
     ::testing::Values(
         BodyCase{"PngIsBase64", "/bytes/16/png/image~png", "base64",
-                 [](const Json& r) { EXPECT_EQ(r["body"], "iVBORw0KGgoAAAANSUhEUg=="); }},
+                 [](const core::Json& r) { EXPECT_EQ(r["body"], "iVBORw0KGgoAAAANSUhEUg=="); }},
         BodyCase{"PngLabelledTextIsReplaced", "/bytes/16/png/text~plain", "utf8",
-                 [](const Json& r) { EXPECT_EQ(r["body"], std::string("\xEF\xBF\xBDPNG\r\n\x1a\n\0\0\0\rIHDR", 18)); }},
+                 [](const core::Json& r) { EXPECT_EQ(r["body"], std::string("\xEF\xBF\xBDPNG\r\n\x1a\n\0\0\0\rIHDR", 18)); }},
         BodyCase{"ProblemJsonIsText", "/bytes/3/%C3/application~problem+json; charset=utf-8", "utf8",
-                 [](const Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
-        BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8", [](const Json& r) { EXPECT_EQ(r["body"], "abab"); }},
+                 [](const core::Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
+        BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8", [](const core::Json& r) { EXPECT_EQ(r["body"], "abab"); }},
         // Bytes that are not UTF-8 under a type that only the "svg" marker makes textual (in
         // image/svg+xml the "xml" marker would decide it).
         BodyCase{"SvgIsText", "/bytes/2/%FF/image~svg", "utf8",
-                 [](const Json& r) { EXPECT_EQ(r["body"], "\xEF\xBF\xBD\xEF\xBF\xBD"); }}),
+                 [](const core::Json& r) { EXPECT_EQ(r["body"], "\xEF\xBF\xBD\xEF\xBF\xBD"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

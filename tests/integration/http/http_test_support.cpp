@@ -8,15 +8,15 @@
 
 namespace vexlo::test {
 
-Json httpRequest(const std::string& method, const std::string& url, const Json& overrides) {
-  Json request = {{"method", method},        {"url", url},          {"headers", Json::array()},
+core::Json httpRequest(const std::string& method, const std::string& url, const core::Json& overrides) {
+  core::Json request = {{"method", method},        {"url", url},          {"headers", core::Json::array()},
                   {"bodyMode", "none"},      {"followRedirects", true}, {"timeoutMs", 10000},
                   {"verifyTls", true}};
   for (const auto& [key, value] : overrides.items()) request[key] = value;
   return request;
 }
 
-CliRun runCliInvoke(const std::string& command, const Json& args, const QStringList& extraEnvironment) {
+CliRun runCliInvoke(const std::string& command, const core::Json& args, const QStringList& extraEnvironment) {
   QProcess process;
   // Without extra variables the child inherits this process's environment byte for byte
   // (a QStringList could not carry a value that is not UTF-8).

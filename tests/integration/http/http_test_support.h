@@ -15,7 +15,7 @@
 namespace vexlo::test {
 
 // A request record with the usual defaults; `overrides` replaces members.
-Json httpRequest(const std::string& method, const std::string& url, const Json& overrides = Json::object());
+core::Json httpRequest(const std::string& method, const std::string& url, const core::Json& overrides = core::Json::object());
 
 // The host's real command table.
 struct HostBridge {
@@ -23,11 +23,11 @@ struct HostBridge {
   host::Bridge bridge;
   HostBridge() { host::registerCommands(bridge, state); }
 
-  host::CommandResult invoke(const std::string& command, const Json& args) {
+  host::CommandResult invoke(const std::string& command, const core::Json& args) {
     return bridge.invokeBlocking(command, args);
   }
-  host::CommandResult execute(const Json& request, const std::string& requestId = "tab-1:1") {
-    return invoke("execute_http", Json{{"req", request}, {"requestId", requestId}});
+  host::CommandResult execute(const core::Json& request, const std::string& requestId = "tab-1:1") {
+    return invoke("execute_http", core::Json{{"req", request}, {"requestId", requestId}});
   }
 };
 
@@ -37,7 +37,7 @@ struct CliRun {
   std::string err;
 };
 // Runs `vexlo-cli invoke <command> <json>` from the build tree.
-CliRun runCliInvoke(const std::string& command, const Json& args, const QStringList& extraEnvironment = {});
+CliRun runCliInvoke(const std::string& command, const core::Json& args, const QStringList& extraEnvironment = {});
 
 // Reads a whole file (empty when missing).
 std::string readFile(const std::string& path);

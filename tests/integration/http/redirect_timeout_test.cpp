@@ -64,7 +64,7 @@ TEST_F(Redirects, NotFollowingAnswersTheRedirectItself) {
   EXPECT_EQ((*result)["statusText"], "Found");
   EXPECT_EQ((*result)["body"], "moved");
   EXPECT_EQ((*result)["finalUrl"], server.url("/hop/1"));
-  EXPECT_EQ((*result)["headers"][0], Json::array({"location", "/hop/0"}));
+  EXPECT_EQ((*result)["headers"][0], core::Json::array({"location", "/hop/0"}));
 }
 
 struct MethodCase {
@@ -81,7 +81,7 @@ TEST_P(RedirectMethod, RewritesMethodAndBodyTheUsualWay) {
   const MethodCase& c = GetParam();
   host::CommandResult result = host.execute(httpRequest(
       c.method, server.url(c.path),
-      {{"bodyMode", "raw"}, {"rawBody", "payload"}, {"headers", Json::parse(R"([["Content-Type","text/plain"]])")}}));
+      {{"bodyMode", "raw"}, {"rawBody", "payload"}, {"headers", core::Json::parse(R"([["Content-Type","text/plain"]])")}}));
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ((*result)["headers"][0][1], c.expectedMethod);
   EXPECT_EQ((*result)["body"], c.expectedBody);
@@ -110,7 +110,7 @@ TEST_F(Redirects, CredentialsStayWithTheirOrigin) {
       connection.respond(200, "OK", {}, "same");
     }
   });
-  const Json headers = Json::parse(R"([["Authorization","Bearer secret"],["Cookie","s=1"],["X-Keep","1"]])");
+  const core::Json headers = core::Json::parse(R"([["Authorization","Bearer secret"],["Cookie","s=1"],["X-Keep","1"]])");
   ASSERT_TRUE(host.execute(httpRequest("GET", origin.url("/away"), {{"headers", headers}})));
   const ReceivedRequest away = other.requests().back();
   EXPECT_FALSE(away.has("Authorization"));

@@ -61,17 +61,17 @@ class SpillStore : public ::testing::Test {
     std::ofstream(spillDir() / name, std::ios::binary) << bytes;
     return spillDir() / name;
   }
-  Json execute(const std::string& path) {
+  core::Json execute(const std::string& path) {
     host::CommandResult result = host.execute(httpRequest("GET", server.url(path)));
     EXPECT_TRUE(result) << result.error();
-    return result ? *result : Json::object();
+    return result ? *result : core::Json::object();
   }
   host::CommandResult range(const fs::path& path, std::uint64_t offset, std::uint64_t length,
                             const std::string& type = "text/plain") {
     return host.invoke("read_response_spill_range",
                        {{"spillPath", path.string()}, {"byteOffset", offset}, {"byteLength", length}, {"contentType", type}});
   }
-  std::string errorOf(const std::string& command, const Json& args) {
+  std::string errorOf(const std::string& command, const core::Json& args) {
     host::CommandResult result = host.invoke(command, args);
     EXPECT_FALSE(result);
     return result ? std::string() : result.error();
@@ -79,12 +79,12 @@ class SpillStore : public ::testing::Test {
 };
 
 TEST_F(SpillStore, ExactlyTheThresholdStaysInMemoryAndOneMoreByteSpills) {
-  const Json whole = execute("/size/2097152/a/text~plain");
+  const core::Json whole = execute("/size/2097152/a/text~plain");
   EXPECT_FALSE(whole["bodyTruncated"].get<bool>());
   EXPECT_FALSE(whole.contains("bodySpillPath"));
   EXPECT_EQ(whole["body"].get<std::string>().size(), 2097152u);
 
-  const Json spilled = execute("/size/2097153/a/text~plain");
+  const core::Json spilled = execute("/size/2097153/a/text~plain");
   EXPECT_TRUE(spilled["bodyTruncated"].get<bool>());
   EXPECT_EQ(spilled["bodyBytes"], 2097153);
   EXPECT_EQ(spilled["body"], std::string(200000, 'a'));
@@ -110,13 +110,13 @@ TEST_F(SpillStore, UnusableTemporaryDirectoryFailsTheSpill) {
 }
 
 TEST_F(SpillStore, PreviewsCountCharactersOrBase64Bytes) {
-  const Json text = execute("/size/3000000/e-acute/text~plain");
+  const core::Json text = execute("/size/3000000/e-acute/text~plain");
   std::string expected;
   for (int i = 0; i < 200000; ++i) expected += "\xC3\xA9";
   EXPECT_EQ(text["body"], expected);
   EXPECT_EQ(text["bodyEncoding"], "utf8");
 
-  const Json binary = execute("/size/3000000/bin/application~octet-stream");
+  const core::Json binary = execute("/size/3000000/bin/application~octet-stream");
   EXPECT_EQ(binary["bodyEncoding"], "base64");
   EXPECT_EQ(binary["body"].get<std::string>().size(), 200000u);  // 150,000 bytes
   const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(binary["body"].get<std::string>()));
@@ -126,7 +126,7 @@ TEST_F(SpillStore, PreviewsCountCharactersOrBase64Bytes) {
 }
 
 TEST_F(SpillStore, ReadsBackWholeAndInRanges) {
-  const Json spilled = execute("/size/2100000/e-acute/text~plain");
+  const core::Json spilled = execute("/size/2100000/e-acute/text~plain");
   const fs::path path = spilled["bodySpillPath"].get<std::string>();
   host::CommandResult whole = host.invoke("read_response_spill", {{"spillPath", path.string()}, {"contentType", "text/plain"}});
   ASSERT_TRUE(whole) << whole.error();
@@ -387,7 +387,7 @@ TEST_F(SpillStore, SpillRefusesDirectoriesOthersCouldHavePrepared) {
 
   // Created afresh, both levels are the user's alone.
   fs::remove_all(app);
-  const Json spilled = execute("/size/2097153/a/text~plain");
+  const core::Json spilled = execute("/size/2097153/a/text~plain");
   EXPECT_EQ(fs::path(spilled["bodySpillPath"].get<std::string>()).parent_path(), spillDir());
   EXPECT_EQ(fs::status(app).permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(spillDir()).permissions(), fs::perms::owner_all);

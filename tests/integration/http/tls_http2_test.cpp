@@ -103,7 +103,7 @@ TEST_F(TlsHttp2, VerifiedExchangeOverHttp2) {
   EXPECT_EQ((*result)["body"], R"({"over":"h2"})");
   // nghttpd speaks only HTTP/2, so an answer at all means ALPN chose h2.
   bool fromNghttpd = false;
-  for (const Json& header : (*result)["headers"]) {
+  for (const core::Json& header : (*result)["headers"]) {
     if (header[0] == "server") fromNghttpd = header[1].get<std::string>().find("nghttpd") != std::string::npos;
   }
   EXPECT_TRUE(fromNghttpd);
@@ -121,7 +121,7 @@ TEST_F(TlsHttp2, HostNameMismatchFailsOnlyWhenVerifying) {
 }
 
 TEST_F(TlsHttp2, TheTestCaIsNotTrustedWithoutTheExtraSetting) {
-  const Json args = {{"req", httpRequest("GET", url())}, {"requestId", "cli"}};
+  const core::Json args = {{"req", httpRequest("GET", url())}, {"requestId", "cli"}};
   CliRun untrusted = runCliInvoke("execute_http", args, {QStringLiteral("VEXLO_EXTRA_CA_FILE=")});
   EXPECT_EQ(untrusted.exitCode, 1);
   EXPECT_EQ(untrusted.err.rfind("error sending request for url (" + url() + ")", 0), 0u) << untrusted.err;
@@ -129,7 +129,7 @@ TEST_F(TlsHttp2, TheTestCaIsNotTrustedWithoutTheExtraSetting) {
   CliRun trusted = runCliInvoke("execute_http", args,
                                 {QStringLiteral("VEXLO_EXTRA_CA_FILE=") + dir->path() + QStringLiteral("/ca.pem")});
   EXPECT_EQ(trusted.exitCode, 0) << trusted.err;
-  EXPECT_EQ(Json::parse(trusted.out)["status"], 200);
+  EXPECT_EQ(core::Json::parse(trusted.out)["status"], 200);
 }
 
 TEST(BuiltInRoots, TheMozillaListIsCompiledIn) {

@@ -68,8 +68,8 @@ class FrameTest : public ::testing::Test {
  protected:
   FrameTest() : deepLinks({}), manager(state, deepLinks) {}
   void SetUp() override {
-    LocalStorage::instance().clear();
-    QFile::remove(paths::sqliteConnectionPath("sqlite:zantro.db"));
+    core::LocalStorage::instance().clear();
+    QFile::remove(core::paths::sqliteConnectionPath("sqlite:zantro.db"));
   }
 
   // Opens the main window and waits for start-up to finish.
@@ -94,7 +94,7 @@ class FrameTest : public ::testing::Test {
     view->grabWindow();
     QCoreApplication::processEvents();
   }
-  core::FrameState* frame() { return context->appState()->frame(); }
+  core::app_state::FrameState* frame() { return context->appState()->frame(); }
   QPointF sceneCenter(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)); }
   QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
   void click(const QString& name) {
@@ -132,7 +132,7 @@ class FrameTest : public ::testing::Test {
 TEST_F(FrameTest, StoredSidebarWidthsAreClampedOrDefaulted) {
   const std::pair<const char*, double> cases[] = {{"1000", 480}, {"abc", 240}, {"-5", 180}, {"300", 300}};
   for (const auto& [stored, expected] : cases) {
-    LocalStorage::instance().setItem(core::pref_keys::kSidebarWidth, stored);
+    core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarWidth, stored);
     WindowManager windows(state, deepLinks);
     WindowContext* window = windows.openMainWindow();
     ASSERT_TRUE(test::waitUntil([window] { return window->appState()->frame()->hydrated(); }));
@@ -145,8 +145,8 @@ TEST_F(FrameTest, StoredSidebarWidthsAreClampedOrDefaulted) {
 }
 
 TEST_F(FrameTest, OnlyZeroClosesAndOnlyOneSwaps) {
-  LocalStorage::instance().setItem(core::pref_keys::kSidebarOpen, "false");
-  LocalStorage::instance().setItem(core::pref_keys::kSidebarsSwapped, "true");
+  core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarOpen, "false");
+  core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarsSwapped, "true");
   open();
   EXPECT_TRUE(item("sidebar")->isVisible());
   EXPECT_FALSE(frame()->sidebarsSwapped());
@@ -154,7 +154,7 @@ TEST_F(FrameTest, OnlyZeroClosesAndOnlyOneSwaps) {
 }
 
 TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
-  LocalStorage::instance().setItem(core::pref_keys::kSidebarsSwapped, "1");
+  core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarsSwapped, "1");
   open();
   frame()->setEnvEditorOpen(true);
   settle();
@@ -175,7 +175,7 @@ TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
   QTest::mouseRelease(view, Qt::LeftButton, {}, start - QPoint(60, 0));
   settle();
   EXPECT_DOUBLE_EQ(sidebar->width(), 300);
-  EXPECT_EQ(LocalStorage::instance().getItem(core::pref_keys::kSidebarWidth), std::optional<QString>("300"));
+  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kSidebarWidth), std::optional<QString>("300"));
 }
 
 TEST_F(FrameTest, LayoutShortcuts) {
@@ -223,7 +223,7 @@ TEST_F(FrameTest, LayoutMenuRowsActOnTheFrame) {
 
 TEST_F(FrameTest, RequestSplitterKeysAndDoubleClick) {
   open();
-  LocalStorage::instance().setItem(core::pref_keys::kRequestEditorHeight, "300");
+  core::LocalStorage::instance().setItem(core::app_state::pref_keys::kRequestEditorHeight, "300");
   QQmlComponent component(manager.engine());
   component.setData(R"(
       import QtQuick
@@ -262,7 +262,7 @@ TEST_F(FrameTest, RequestSplitterKeysAndDoubleClick) {
 }
 
 TEST_F(FrameTest, ThemeToggleRepaintsWithTheOtherPalette) {
-  LocalStorage::instance().setItem(core::pref_keys::kTheme, "dark");
+  core::LocalStorage::instance().setItem(core::app_state::pref_keys::kTheme, "dark");
   open();
   auto backgroundPixel = [this] {
     const QImage image = view->grabWindow();
@@ -276,12 +276,12 @@ TEST_F(FrameTest, ThemeToggleRepaintsWithTheOtherPalette) {
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(toggle).toPoint());
   EXPECT_EQ(frame()->theme(), "light");
   EXPECT_EQ(backgroundPixel(), "#f6f5f1");
-  EXPECT_EQ(LocalStorage::instance().getItem(core::pref_keys::kTheme), std::optional<QString>("light"));
+  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kTheme), std::optional<QString>("light"));
 }
 
 TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
   // A directory where the database file should be: SQLite cannot open it.
-  const QString dbPath = paths::sqliteConnectionPath("sqlite:zantro.db");
+  const QString dbPath = core::paths::sqliteConnectionPath("sqlite:zantro.db");
   ASSERT_TRUE(QDir().mkpath(dbPath));
   open();
   QDir(dbPath).removeRecursively();
@@ -320,8 +320,8 @@ TEST_F(FrameTest, BusyOverlaysShowTheirTexts) {
 TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
   open();
   int undone = 0;
-  core::ToastList* toasts = context->appState()->toasts();
-  toasts->toast(core::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
+  core::app_state::ToastList* toasts = context->appState()->toasts();
+  toasts->toast(core::app_state::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
   toasts->toast("infoBanner", "Sign in with the invited email to join the team workspace.", "Workspace invitation");
   settle();
   saveShot("frame-toasts");
@@ -500,7 +500,7 @@ TEST_F(FrameTest, TooltipClosesWhenItsButtonOpensAMenu) {
 
 TEST_F(FrameTest, NotificationsEnterWithARiseAndFadeUnlessMotionIsReduced) {
   open();
-  core::ToastList* toasts = context->appState()->toasts();
+  core::app_state::ToastList* toasts = context->appState()->toasts();
   toasts->toast("info", "Copied");
   // The card exists at once (the list made it) and starts transparent, then fades in.
   QQuickItem* card = item("toast:info");
@@ -519,7 +519,7 @@ TEST_F(FrameTest, NotificationsAreAnnouncedPolitelyToAssistiveTechnology) {
   open();
   std::vector<test_bridge::NameChange>& changes = test_bridge::nameChanges();
   changes.clear();
-  core::ToastList* toasts = context->appState()->toasts();
+  core::app_state::ToastList* toasts = context->appState()->toasts();
   toasts->toast("successBanner", "Workspace invitation accepted.");
   toasts->toast("danger", "Network error");
   toasts->toast("danger", "Network error");  // the same text again is announced again

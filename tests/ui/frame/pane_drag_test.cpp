@@ -30,9 +30,9 @@ class PaneDragTest : public ::testing::Test {
  protected:
   PaneDragTest() : deepLinks({}), manager(state, deepLinks) {}
   void SetUp() override {
-    LocalStorage::instance().clear();
-    LocalStorage::instance().flush();
-    QFile::remove(paths::sqliteConnectionPath("sqlite:zantro.db"));
+    core::LocalStorage::instance().clear();
+    core::LocalStorage::instance().flush();
+    QFile::remove(core::paths::sqliteConnectionPath("sqlite:zantro.db"));
     context = manager.openMainWindow();
     ASSERT_NE(context, nullptr);
     view = manager.view("main");
@@ -47,7 +47,7 @@ class PaneDragTest : public ::testing::Test {
   }
   // What a new run would read: the file on disk, not this process's memory.
   static std::optional<QString> storedOnDisk(const QString& key) {
-    return LocalStorage(LocalStorage::instance().filePath()).getItem(key);
+    return core::LocalStorage(core::LocalStorage::instance().filePath()).getItem(key);
   }
 
   host::HostState state;
@@ -63,7 +63,7 @@ TEST_F(PaneDragTest, ADragWritesTheStoreOnceOrTwiceAndKeepsTheFinalSize) {
   ASSERT_NE(sidebar, nullptr);
   ASSERT_NE(handle, nullptr);
   ASSERT_DOUBLE_EQ(sidebar->width(), 240);
-  LocalStorage& store = LocalStorage::instance();
+  core::LocalStorage& store = core::LocalStorage::instance();
   store.flush();
   const std::uint64_t writesBefore = store.writeCount();
 
@@ -80,7 +80,7 @@ TEST_F(PaneDragTest, ADragWritesTheStoreOnceOrTwiceAndKeepsTheFinalSize) {
   // one per move.
   EXPECT_GE(store.writeCount() - writesBefore, 1U);
   EXPECT_LE(store.writeCount() - writesBefore, 3U);
-  EXPECT_EQ(storedOnDisk(core::pref_keys::kSidebarWidth), std::optional<QString>("360"));
+  EXPECT_EQ(storedOnDisk(core::app_state::pref_keys::kSidebarWidth), std::optional<QString>("360"));
 }
 
 TEST_F(PaneDragTest, TheResizeCursorHoldsForTheWholeDragAndGoesAfter) {
@@ -128,10 +128,10 @@ TEST_F(PaneDragTest, ASizeChangedJustBeforeTheStoreIsDestroyedIsWritten) {
   QTemporaryDir dir;
   const QString path = dir.filePath("ls.json");
   {
-    LocalStorage store(path);
-    store.setItem(core::pref_keys::kSidebarWidth, "333");
+    core::LocalStorage store(path);
+    store.setItem(core::app_state::pref_keys::kSidebarWidth, "333");
   }
-  EXPECT_EQ(LocalStorage(path).getItem(core::pref_keys::kSidebarWidth), std::optional<QString>("333"));
+  EXPECT_EQ(core::LocalStorage(path).getItem(core::app_state::pref_keys::kSidebarWidth), std::optional<QString>("333"));
 }
 
 }  // namespace

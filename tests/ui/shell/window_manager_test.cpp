@@ -199,13 +199,13 @@ TEST_F(WindowManagerTest, NormalScreenRestoresAMaximisedWindowOnly) {
 
 TEST_F(WindowManagerTest, ClearCacheAndReloadEmptiesStorageAndRebuildsTheInterface) {
   openMain();
-  LocalStorage::instance().setItem("zantro.theme", "light");
+  core::LocalStorage::instance().setItem("zantro.theme", "light");
   QPointer<QQuickItem> before = manager.view("main")->rootObject();
   QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
   manager.handleMenuEvent("clear-cache-reload");
   // The rebuild waits until the caller (a menu item's handler) has returned.
   ASSERT_TRUE(test::waitUntil([&] { return reloaded.count() == 1; }));
-  EXPECT_FALSE(LocalStorage::instance().getItem("zantro.theme").has_value());
+  EXPECT_FALSE(core::LocalStorage::instance().getItem("zantro.theme").has_value());
   QQuickItem* after = manager.view("main")->rootObject();
   ASSERT_NE(after, nullptr);
   EXPECT_TRUE(before.isNull() || before.data() != after);
@@ -219,16 +219,16 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsThe
   QQuickView* view = manager.view("main");
   focus("main");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-  LocalStorage::instance().setItem("zantro.theme", "light");
+  core::LocalStorage::instance().setItem("zantro.theme", "light");
   QPointer<QQuickItem> before = view->rootObject();
-  QPointer<core::AppState> stateBefore = manager.window("main")->appState();
+  QPointer<core::app_state::AppState> stateBefore = manager.window("main")->appState();
   QSignalSpy reloaded(&manager, &WindowManager::windowReloaded);
 
   ASSERT_TRUE(chooseFromMenu(view, "Help", "Clear Cache and Reload"));
 
   ASSERT_TRUE(test::waitUntil([&] { return reloaded.count() == 1; }));
   EXPECT_EQ(reloaded.at(0).at(0).toString(), "main");
-  EXPECT_FALSE(LocalStorage::instance().getItem("zantro.theme").has_value());
+  EXPECT_FALSE(core::LocalStorage::instance().getItem("zantro.theme").has_value());
   // A fresh interface over a fresh state, and it works: it loads and its menu opens again.
   QQuickItem* after = view->rootObject();
   ASSERT_NE(after, nullptr);
@@ -249,7 +249,7 @@ TEST_F(WindowManagerTest, ClearCacheAndReloadClickedInTheTitleBarMenuRebuildsThe
 TEST_F(WindowManagerTest, WindowsCarryTheIconAndClearToTheThemesBackground) {
   for (const bool startLight : {true, false}) {
     SCOPED_TRACE(startLight ? "light start" : "dark start");
-    LocalStorage::instance().setItem("zantro.theme", startLight ? "light" : "dark");
+    core::LocalStorage::instance().setItem("zantro.theme", startLight ? "light" : "dark");
     const QColor startBg(themeTokenValue("bg", !startLight));
     const QColor otherBg(themeTokenValue("bg", startLight));
     WindowManager windows(state, deepLinks);

@@ -23,6 +23,9 @@
 namespace vexlo::ui {
 namespace {
 
+using namespace vexlo::core::records;
+using namespace vexlo::core::app_state;
+
 using test::findItem;
 
 class SidebarTabsTest : public ::testing::Test {
@@ -43,7 +46,7 @@ class SidebarTabsTest : public ::testing::Test {
     settle();
   }
 
-  core::AppState* app() { return context->appState(); }
+  core::app_state::AppState* app() { return context->appState(); }
   core::tree::TreeStore* tree() { return app()->tree(); }
   core::tabs::TabsStore* tabs() { return app()->tabs(); }
   QQuickItem* item(const QString& name) { return findItem(view->contentItem(), name); }
@@ -414,7 +417,7 @@ TEST_F(SidebarTabsTest, ClosePromptDismissedByEscapeCancelsAndTheCheckboxStopsTh
 }
 
 TEST_F(SidebarTabsTest, AViewerSeesTheSharedEmptyStateAndNoNewButton) {
-  core::WorkspaceData* data = app()->data();
+  core::app_state::WorkspaceData* data = app()->data();
   data->signedIn = true;
   data->currentRole = "viewer";
   Q_EMIT data->roleChanged();

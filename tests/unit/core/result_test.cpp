@@ -10,8 +10,8 @@
 
 namespace {
 
-using vexlo::fail;
-using vexlo::Result;
+using vexlo::core::fail;
+using vexlo::core::Result;
 
 // A temporary's value dies with it, so it cannot be dereferenced; a named Result can, and a
 // temporary hands its value over by value instead.

@@ -4,6 +4,7 @@
 #include "core/variables/suggestions.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
 using namespace vexlo::core::variables;
 
 namespace {

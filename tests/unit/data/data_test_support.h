@@ -13,10 +13,10 @@
 
 namespace vexlo::core::testdata {
 
-using vexlo::Json;
+using vexlo::core::Json;
 
-inline Collection makeCollection(const std::string& id, std::optional<std::string> workspaceId = std::nullopt) {
-  Collection c;
+inline records::Collection makeCollection(const std::string& id, std::optional<std::string> workspaceId = std::nullopt) {
+  records::Collection c;
   c.id = id;
   c.workspaceId = std::move(workspaceId);
   c.name = "Collection " + id;
@@ -24,9 +24,9 @@ inline Collection makeCollection(const std::string& id, std::optional<std::strin
   return c;
 }
 
-inline Folder makeFolder(const std::string& id, const std::string& collectionId,
+inline records::Folder makeFolder(const std::string& id, const std::string& collectionId,
                          std::optional<std::string> workspaceId = std::nullopt) {
-  Folder f;
+  records::Folder f;
   f.id = id;
   f.collectionId = collectionId;
   f.workspaceId = std::move(workspaceId);
@@ -34,9 +34,9 @@ inline Folder makeFolder(const std::string& id, const std::string& collectionId,
   return f;
 }
 
-inline Request makeRequest(const std::string& id, const std::string& collectionId,
+inline records::Request makeRequest(const std::string& id, const std::string& collectionId,
                            std::optional<std::string> workspaceId = std::nullopt) {
-  Request r = newRequestRecord();
+  records::Request r = records::newRequestRecord();
   r.id = id;
   r.collectionId = collectionId;
   r.workspaceId = std::move(workspaceId);

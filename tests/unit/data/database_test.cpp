@@ -17,6 +17,7 @@
 #include "core/db/sqlite_database.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
 using namespace vexlo::core::db;
 
 namespace {
@@ -91,21 +92,21 @@ TEST(Database, FailedTransactionLeavesNothingBehindAndNests) {
   ASSERT_TRUE(db.ok());
   Database& d = **db;
   ASSERT_TRUE(d.exec("CREATE TABLE t (id TEXT PRIMARY KEY)").ok());
-  auto failed = d.withTransaction([&]() -> vexlo::Result<void> {
+  auto failed = d.withTransaction([&]() -> vexlo::core::Result<void> {
     EXPECT_TRUE(d.exec("INSERT INTO t (id) VALUES (?)", {"a"}).ok());
-    return vexlo::fail("boom");
+    return vexlo::core::fail("boom");
   });
   EXPECT_EQ(failed.error(), "boom");
-  auto thrown = d.withTransaction([&]() -> vexlo::Result<void> {
+  auto thrown = d.withTransaction([&]() -> vexlo::core::Result<void> {
     (void)d.exec("INSERT INTO t (id) VALUES (?)", {"b"});
     throw std::runtime_error("thrown");
   });
   EXPECT_EQ(thrown.error(), "thrown");
-  auto nested = d.withTransaction([&]() -> vexlo::Result<void> {
+  auto nested = d.withTransaction([&]() -> vexlo::core::Result<void> {
     EXPECT_TRUE(d.exec("INSERT INTO t (id) VALUES (?)", {"outer"}).ok());
-    EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+    EXPECT_FALSE(d.withTransaction([&]() -> vexlo::core::Result<void> {
                     (void)d.exec("INSERT INTO t (id) VALUES (?)", {"inner"});
-                    return vexlo::fail("inner failed");
+                    return vexlo::core::fail("inner failed");
                   }).ok());
     return {};
   });
@@ -126,15 +127,15 @@ TEST(Database, CommitCallbacksRunAfterTheOutermostCommitOnly) {
   EXPECT_EQ(heard, std::vector<std::string>{"outside"});
 
   heard.clear();
-  ASSERT_TRUE(d.withTransaction([&]() -> vexlo::Result<void> {
+  ASSERT_TRUE(d.withTransaction([&]() -> vexlo::core::Result<void> {
                  d.afterCommit([&] { heard.push_back("outer"); });
-                 EXPECT_TRUE(d.withTransaction([&]() -> vexlo::Result<void> {
+                 EXPECT_TRUE(d.withTransaction([&]() -> vexlo::core::Result<void> {
                                 d.afterCommit([&] { heard.push_back("kept savepoint"); });
                                 return {};
                               }).ok());
-                 EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+                 EXPECT_FALSE(d.withTransaction([&]() -> vexlo::core::Result<void> {
                                  d.afterCommit([&] { heard.push_back("undone savepoint"); });
-                                 return vexlo::fail("undone");
+                                 return vexlo::core::fail("undone");
                                }).ok());
                  EXPECT_TRUE(heard.empty()) << "a released savepoint is not a commit";
                  return {};
@@ -142,11 +143,11 @@ TEST(Database, CommitCallbacksRunAfterTheOutermostCommitOnly) {
   EXPECT_EQ(heard, (std::vector<std::string>{"outer", "kept savepoint"}));
 
   heard.clear();
-  EXPECT_FALSE(d.withTransaction([&]() -> vexlo::Result<void> {
+  EXPECT_FALSE(d.withTransaction([&]() -> vexlo::core::Result<void> {
                   d.afterCommit([&] { heard.push_back("rolled back"); });
                   throw std::runtime_error("thrown");
                 }).ok());
-  ASSERT_TRUE(d.withReadTransaction([&]() -> vexlo::Result<void> {
+  ASSERT_TRUE(d.withReadTransaction([&]() -> vexlo::core::Result<void> {
                  d.afterCommit([&] { heard.push_back("read transaction"); });
                  return {};
                }).ok());

@@ -132,10 +132,10 @@ void expectAgreement(const ColumnDecoders& d, const SqlValue& value, Flat expect
     EXPECT_FALSE(fast) << d.name << " took " << shown;
   }
   if (!fast || !text) return;
-  const Json fromFlat = maskFreshIds(*fast, *text);
-  const Json fromCodec = maskFreshIds(d.codec(*text), *text);
-  EXPECT_EQ(fromFlat, fromCodec) << d.name << " of " << shown << "\n flat:  " << core::dumpJson(fromFlat)
-                                 << "\n codec: " << core::dumpJson(fromCodec);
+  const core::Json fromFlat = maskFreshIds(*fast, *text);
+  const core::Json fromCodec = maskFreshIds(d.codec(*text), *text);
+  EXPECT_EQ(fromFlat, fromCodec) << d.name << " of " << shown << "\n flat:  " << core::records::dumpJson(fromFlat)
+                                 << "\n codec: " << core::records::dumpJson(fromCodec);
 }
 
 std::string asColumn(const Shape& shape, const std::string& object) {
@@ -217,7 +217,7 @@ TEST(DecoderAgreementTest, WholeColumnsOfEveryShapeDecodeAlike) {
 TEST(DecoderAgreementTest, FlatReaderDeclinesNumbersTheFullParserRefuses) {
   for (const char* text : {R"({"a":1e400})", R"({"a":-1e400})", R"({"a":01})", R"({"a":1.})", R"({"a":1e})"}) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(core::parseJsonText(text).is_discarded());
+    EXPECT_TRUE(core::records::parseJsonText(text).is_discarded());
     EXPECT_FALSE(core::db::parseFlatObject(text));
   }
 }

@@ -6,6 +6,7 @@
 #include "core/records/query_string.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
 
 TEST(QueryString, SplitUrl) {
   struct Case {

@@ -15,7 +15,8 @@
 #include "core/text/white_space.h"
 
 using namespace vexlo::core;
-using vexlo::Json;
+using namespace vexlo::core::records;
+using vexlo::core::Json;
 
 TEST(Ids, NewIdIsLowerCaseVersion4WithVariantBitsAndUnique) {
   const std::regex shape("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");

@@ -10,7 +10,8 @@
 #include "unit/data/data_test_support.h"
 
 using namespace vexlo::core;
-using vexlo::Json;
+using namespace vexlo::core::records;
+using vexlo::core::Json;
 using namespace vexlo::core::db;
 using vexlo::core::testdata::makeCollection;
 using vexlo::core::testdata::makeFolder;
@@ -340,7 +341,7 @@ TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback)
     visibleWhenHeard.push_back(otherWindow->hasQueuedSyncForRow("r1").value());
   });
 
-  auto committed = database().withTransaction([&]() -> vexlo::Result<void> {
+  auto committed = database().withTransaction([&]() -> vexlo::core::Result<void> {
     if (auto r = repo_->upsertRequest(makeRequest("r1", "c1", "w1")); !r) return r;
     if (auto r = repo_->upsertCollection(makeCollection("c1", "w1")); !r) return r;
     EXPECT_EQ(queued_, 0) << "heard before the caller's transaction committed";
@@ -351,20 +352,20 @@ TEST_F(SyncQueueTest, ListenerRunsAfterTheOutermostCommitAndNeverAfterARollback)
   EXPECT_EQ(visibleWhenHeard, (std::vector<bool>{true, true}));
 
   queued_ = 0;
-  auto rolledBack = database().withTransaction([&]() -> vexlo::Result<void> {
+  auto rolledBack = database().withTransaction([&]() -> vexlo::core::Result<void> {
     if (auto r = repo_->upsertRequest(makeRequest("r2", "c1", "w1")); !r) return r;
-    return vexlo::fail("caller gave up");
+    return vexlo::core::fail("caller gave up");
   });
   ASSERT_FALSE(rolledBack.ok());
   EXPECT_EQ(queued_, 0);
   EXPECT_FALSE(repo_->hasQueuedSyncForRow("r2").value());
 
   // A savepoint rolled back inside a committed transaction takes its announcement with it.
-  auto mixed = database().withTransaction([&]() -> vexlo::Result<void> {
+  auto mixed = database().withTransaction([&]() -> vexlo::core::Result<void> {
     EXPECT_FALSE(database()
-                     .withTransaction([&]() -> vexlo::Result<void> {
+                     .withTransaction([&]() -> vexlo::core::Result<void> {
                        if (auto r = repo_->upsertRequest(makeRequest("r3", "c1", "w1")); !r) return r;
-                       return vexlo::fail("inner step failed");
+                       return vexlo::core::fail("inner step failed");
                      })
                      .ok());
     return repo_->upsertFolder(makeFolder("f1", "c1", "w1"));

@@ -12,7 +12,8 @@
 #include "unit/data/data_test_support.h"
 
 using namespace vexlo::core;
-using vexlo::Json;
+using namespace vexlo::core::records;
+using vexlo::core::Json;
 using namespace vexlo::core::db;
 using vexlo::core::testdata::makeCollection;
 using vexlo::core::testdata::makeFolder;
@@ -211,7 +212,7 @@ TEST_F(RepositoryTest, TwoWindowsWriteTheSameFile) {
   std::atomic<bool> holding{false};
   std::thread writer([&] {
     auto& db = *other->getDb().value();
-    (void)db.withTransaction([&]() -> vexlo::Result<void> {
+    (void)db.withTransaction([&]() -> vexlo::core::Result<void> {
       if (auto r = other->upsertCollection(makeCollection("from-other")); !r) return r;
       holding = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(300));

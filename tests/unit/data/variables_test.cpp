@@ -5,6 +5,7 @@
 #include "core/variables/substitute.h"
 
 using namespace vexlo::core;
+using namespace vexlo::core::records;
 using namespace vexlo::core::variables;
 
 namespace {

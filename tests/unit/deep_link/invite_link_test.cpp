@@ -37,7 +37,7 @@ TEST(ParseInviteToken, Table) {
       {"invite token=abc", nullptr},       // not after "?" or "&"
   };
   for (const Case& c : cases) {
-    const std::optional<QString> token = parseInviteToken(QString::fromUtf8(c.text));
+    const std::optional<QString> token = deep_link::parseInviteToken(QString::fromUtf8(c.text));
     if (c.token == nullptr) {
       EXPECT_FALSE(token.has_value()) << c.text << " gave " << token.value_or("").toStdString();
     } else {
@@ -49,10 +49,10 @@ TEST(ParseInviteToken, Table) {
 TEST(DeepLinkRouting, InvitationsAreQueuedOAuthCodesHandedOnOthersIgnored) {
   QTemporaryDir dir;
   LocalStorage storage(dir.filePath("ls.json"));
-  AppState state(storage, AppState::Options{.ephemeral = true});
-  QSignalSpy forward(&state, &AppState::bringForwardRequested);
-  QSignalSpy main(&state, &AppState::mainWindowForwardRequested);
-  QSignalSpy oauth(&state, &AppState::oauthCodeReceived);
+  app_state::AppState state(storage, app_state::AppState::Options{.ephemeral = true});
+  QSignalSpy forward(&state, &app_state::AppState::bringForwardRequested);
+  QSignalSpy main(&state, &app_state::AppState::mainWindowForwardRequested);
+  QSignalSpy oauth(&state, &app_state::AppState::oauthCodeReceived);
 
   state.handleDeepLinks({"https://example.com/docs", "zantro-api://invite?token=tok-1"});
   EXPECT_EQ(state.pendingInviteToken(), "tok-1");

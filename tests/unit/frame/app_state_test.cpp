@@ -13,11 +13,11 @@
 #include "core/records/ids.h"
 #include "support/test_env.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 namespace {
 
-Collection collection(const std::string& id, OptString workspace, OptString deletedAt) {
-  Collection c;
+records::Collection collection(const std::string& id, records::OptString workspace, records::OptString deletedAt) {
+  records::Collection c;
   c.id = id;
   c.name = id;
   c.workspaceId = std::move(workspace);
@@ -27,8 +27,8 @@ Collection collection(const std::string& id, OptString workspace, OptString dele
   return c;
 }
 
-Environment environment(const std::string& id, const std::string& updatedAt) {
-  Environment e;
+records::Environment environment(const std::string& id, const std::string& updatedAt) {
+  records::Environment e;
   e.id = id;
   e.collectionId = "local";
   e.isActive = true;
@@ -63,7 +63,7 @@ TEST(AppStateHydrate, LoadsLocalContentPurgesOldTombstonesAndKeepsOneActiveEnvir
   ASSERT_EQ(state.collections().size(), 1u);  // the local-only one
   EXPECT_EQ(state.collections()[0].id, "local");
   int active = 0;
-  for (const Environment& e : state.environments()) {
+  for (const records::Environment& e : state.environments()) {
     if (e.isActive) {
       ++active;
       EXPECT_EQ(e.id, "env-new");
@@ -118,4 +118,4 @@ TEST(AppStateHydrate, FailedLoadShowsItsErrorOnceAndASecondHydrateChangesNothing
 }
 
 }  // namespace
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

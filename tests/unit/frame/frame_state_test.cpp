@@ -8,7 +8,7 @@
 #include "core/app_state/layout_prefs.h"
 #include "core/local_storage.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 namespace {
 
 class FrameStateTest : public ::testing::Test {
@@ -144,4 +144,4 @@ TEST_F(FrameStateTest, WorkspaceSwitchTitleQuotesTheWorkspaceOrSaysWorkspace) {
 }
 
 }  // namespace
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -3,7 +3,7 @@
 
 #include "core/app_state/layout_prefs.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 namespace {
 
 TEST(LayoutPrefs, PaneSizesFromStoredText) {
@@ -65,4 +65,4 @@ TEST(LayoutPrefs, DragDirectionFollowsTheHandleEdge) {
 }
 
 }  // namespace
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

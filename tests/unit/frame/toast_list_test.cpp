@@ -7,7 +7,7 @@
 #include "core/app_state/toast_list.h"
 #include "support/test_env.h"
 
-namespace vexlo::core {
+namespace vexlo::core::app_state {
 namespace {
 
 bool present(const ToastList& list, const QString& id) {
@@ -114,4 +114,4 @@ TEST(ToastList, CardNameReadsTheShownTitleOfABanner) {
 }
 
 }  // namespace
-}  // namespace vexlo::core
+}  // namespace vexlo::core::app_state

@@ -49,9 +49,9 @@ TEST(AppMenu, SetUpdateMenuRelabelsAndNullRestores) {
   int changes = 0;
   QObject::connect(&state, &AppMenuState::menuChanged, [&changes] { ++changes; });
 
-  ASSERT_TRUE(bridge.invokeBlocking("set_update_menu", Json{{"version", "1.2.0"}}).ok());
+  ASSERT_TRUE(bridge.invokeBlocking("set_update_menu", core::Json{{"version", "1.2.0"}}).ok());
   EXPECT_EQ(findItem(state.menu(), "check-for-updates")->label, QString::fromUtf8("Update to 1.2.0\u2026"));
-  ASSERT_TRUE(bridge.invokeBlocking("set_update_menu", Json{{"version", nullptr}}).ok());
+  ASSERT_TRUE(bridge.invokeBlocking("set_update_menu", core::Json{{"version", nullptr}}).ok());
   EXPECT_EQ(findItem(state.menu(), "check-for-updates")->label, QString::fromUtf8("Check for Updates\u2026"));
   EXPECT_EQ(changes, 2);
 }
@@ -70,7 +70,7 @@ TEST(AppMenu, RepositionTrafficLightsAnswersNull) {
   AppMenuState state;
   Bridge bridge;
   registerAppMenuCommands(bridge, state);
-  CommandResult result = bridge.invokeBlocking("reposition_traffic_lights", Json::object());
+  CommandResult result = bridge.invokeBlocking("reposition_traffic_lights", core::Json::object());
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(result->is_null());
 }

@@ -26,13 +26,13 @@ class BridgeArguments : public ::testing::TestWithParam<ArgCase> {
                 {"byteOffset", ArgKind::UnsignedInteger},
                 {"version", ArgKind::NullableString},
                 {"req", ArgKind::Object,
-                 [](const Json& value) -> std::optional<std::string> {
+                 [](const core::Json& value) -> std::optional<std::string> {
                    if (!value.contains("method")) return "missing field `method`";
                    return std::nullopt;
                  }}},
-               [this](const Json&, const CommandContext&) -> CommandResult {
+               [this](const core::Json&, const CommandContext&) -> CommandResult {
                  ++bodyRuns;
-                 return Json("ran");
+                 return core::Json("ran");
                });
   }
   Bridge bridge;
@@ -41,10 +41,10 @@ class BridgeArguments : public ::testing::TestWithParam<ArgCase> {
 
 TEST_P(BridgeArguments, RefusesBadArgumentsBeforeTheBodyRuns) {
   const ArgCase& c = GetParam();
-  CommandResult result = bridge.invokeBlocking("read_range", Json::parse(c.args));
+  CommandResult result = bridge.invokeBlocking("read_range", core::Json::parse(c.args));
   if (c.expected == nullptr) {
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(*result, Json("ran"));
+    EXPECT_EQ(*result, core::Json("ran"));
     EXPECT_EQ(bodyRuns, 1);
   } else {
     ASSERT_FALSE(result.ok());
@@ -86,19 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bridge, UnknownCommandIsAnError) {
   Bridge bridge;
-  CommandResult result = bridge.invokeBlocking("nope", Json::object());
+  CommandResult result = bridge.invokeBlocking("nope", core::Json::object());
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "command nope not found");
 }
 
 TEST(Bridge, AThrowingCommandAnswersItsErrorAndOthersKeepWorking) {
   Bridge bridge;
-  bridge.add("boom", {}, [](const Json&, const CommandContext&) -> CommandResult {
+  bridge.add("boom", {}, [](const core::Json&, const CommandContext&) -> CommandResult {
     throw std::runtime_error("disk on fire");
   });
-  bridge.add("ok", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json(1); });
-  EXPECT_EQ(bridge.invokeBlocking("boom", Json::object()).error(), "disk on fire");
-  EXPECT_EQ(bridge.invokeBlocking("ok", Json::object()).value(), Json(1));
+  bridge.add("ok", {}, [](const core::Json&, const CommandContext&) -> CommandResult { return core::Json(1); });
+  EXPECT_EQ(bridge.invokeBlocking("boom", core::Json::object()).error(), "disk on fire");
+  EXPECT_EQ(bridge.invokeBlocking("ok", core::Json::object()).value(), core::Json(1));
 }
 
 // Transfers hold their thread for as long as they run: however many there are, each gets one
@@ -109,35 +109,35 @@ TEST(Bridge, OwnThreadCommandsAreNeverCappedAndCallerCommandsNeverWait) {
   std::atomic<bool> release{false};
   bridge.add(
       "transfer", {},
-      [&](const Json&, const CommandContext&) -> CommandResult {
+      [&](const core::Json&, const CommandContext&) -> CommandResult {
         ++running;
         while (!release) QThread::msleep(2);
-        return Json("done");
+        return core::Json("done");
       },
       RunOn::OwnThread);
   bridge.add(
-      "cancel", {}, [&](const Json&, const CommandContext&) -> CommandResult { return Json(running.load()); },
+      "cancel", {}, [&](const core::Json&, const CommandContext&) -> CommandResult { return core::Json(running.load()); },
       RunOn::Caller);
-  bridge.add("file", {}, [](const Json&, const CommandContext&) -> CommandResult { return Json("read"); });
+  bridge.add("file", {}, [](const core::Json&, const CommandContext&) -> CommandResult { return core::Json("read"); });
 
   constexpr int kTransfers = 80;  // more than any fixed pool of this bridge has threads
   std::vector<QFuture<CommandResult>> transfers;
-  for (int i = 0; i < kTransfers; ++i) transfers.push_back(bridge.invoke("transfer", Json::object()));
+  for (int i = 0; i < kTransfers; ++i) transfers.push_back(bridge.invoke("transfer", core::Json::object()));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (running < kTransfers && std::chrono::steady_clock::now() < deadline) QThread::msleep(5);
   EXPECT_EQ(running.load(), kTransfers);
 
-  QFuture<CommandResult> cancel = bridge.invoke("cancel", Json::object());
+  QFuture<CommandResult> cancel = bridge.invoke("cancel", core::Json::object());
   ASSERT_TRUE(cancel.isFinished());
-  EXPECT_EQ(cancel.result().value(), Json(kTransfers));
-  QFuture<CommandResult> file = bridge.invoke("file", Json::object());
+  EXPECT_EQ(cancel.result().value(), core::Json(kTransfers));
+  QFuture<CommandResult> file = bridge.invoke("file", core::Json::object());
   file.waitForFinished();
-  EXPECT_EQ(file.result().value(), Json("read"));
+  EXPECT_EQ(file.result().value(), core::Json("read"));
 
   release = true;
   for (QFuture<CommandResult>& transfer : transfers) {
     transfer.waitForFinished();
-    EXPECT_EQ(transfer.result().value(), Json("done"));
+    EXPECT_EQ(transfer.result().value(), core::Json("done"));
   }
 }
 
@@ -149,34 +149,34 @@ TEST(Bridge, AdmissionRunsBeforeInvokeReturns) {
   std::atomic<bool> release{false};
   bridge.addAdmitted(
       "execute", {{"id", ArgKind::String}},
-      [&](const Json& args, const CommandContext&) -> CommandWork {
+      [&](const core::Json& args, const CommandContext&) -> CommandWork {
         ++admitted;
         return [&release, id = args.at("id").get<std::string>()]() -> CommandResult {
           while (!release) QThread::msleep(2);
-          return Json(id);
+          return core::Json(id);
         };
       },
       RunOn::OwnThread);
-  QFuture<CommandResult> refused = bridge.invoke("execute", Json{{"id", 5}});
+  QFuture<CommandResult> refused = bridge.invoke("execute", core::Json{{"id", 5}});
   ASSERT_TRUE(refused.isFinished());
   EXPECT_EQ(refused.result().error(), "invalid args `id` for command `execute`: invalid type: integer `5`, expected a string");
   EXPECT_EQ(admitted.load(), 0);
 
-  QFuture<CommandResult> running = bridge.invoke("execute", Json{{"id", "a"}});
+  QFuture<CommandResult> running = bridge.invoke("execute", core::Json{{"id", "a"}});
   EXPECT_EQ(admitted.load(), 1);
   EXPECT_FALSE(running.isFinished());
   release = true;
   running.waitForFinished();
-  EXPECT_EQ(running.result().value(), Json("a"));
-  EXPECT_EQ(bridge.invokeBlocking("execute", Json{{"id", "b"}}).value(), Json("b"));
+  EXPECT_EQ(running.result().value(), core::Json("a"));
+  EXPECT_EQ(bridge.invokeBlocking("execute", core::Json{{"id", "b"}}).value(), core::Json("b"));
 }
 
 TEST(Bridge, CommandsRunOffTheCallingThread) {
   Bridge bridge;
-  bridge.add("where", {}, [](const Json&, const CommandContext&) -> CommandResult {
-    return Json(reinterpret_cast<std::uintptr_t>(QThread::currentThread()));
+  bridge.add("where", {}, [](const core::Json&, const CommandContext&) -> CommandResult {
+    return core::Json(reinterpret_cast<std::uintptr_t>(QThread::currentThread()));
   });
-  QFuture<CommandResult> future = bridge.invoke("where", Json::object());
+  QFuture<CommandResult> future = bridge.invoke("where", core::Json::object());
   future.waitForFinished();
   ASSERT_TRUE(future.result().ok());
   EXPECT_NE(future.result()->get<std::uintptr_t>(), reinterpret_cast<std::uintptr_t>(QThread::currentThread()));

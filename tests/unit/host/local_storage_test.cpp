@@ -7,7 +7,7 @@
 
 #include "core/local_storage.h"
 
-namespace vexlo {
+namespace vexlo::core {
 namespace {
 
 class LocalStorageTest : public ::testing::Test {
@@ -60,4 +60,4 @@ TEST_F(LocalStorageTest, ClearEmptiesTheStoreAndTheFile) {
 }
 
 }  // namespace
-}  // namespace vexlo
+}  // namespace vexlo::core

@@ -9,6 +9,9 @@
 namespace vexlo::core::tabs {
 namespace {
 
+using namespace vexlo::core::records;
+using namespace vexlo::core::app_state;
+
 using testing::makeRequest;
 
 TEST(TabSession, LargeTruncatedAndSpilledBodiesAreBlanked) {

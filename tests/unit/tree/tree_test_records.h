@@ -9,8 +9,8 @@
 
 namespace vexlo::core::testing {
 
-inline Collection makeCollection(const std::string& id, std::int64_t sortOrder = 0) {
-  Collection c;
+inline records::Collection makeCollection(const std::string& id, std::int64_t sortOrder = 0) {
+  records::Collection c;
   c.id = id;
   c.name = "Collection " + id;
   c.sortOrder = sortOrder;
@@ -18,9 +18,9 @@ inline Collection makeCollection(const std::string& id, std::int64_t sortOrder =
   return c;
 }
 
-inline Folder makeFolder(const std::string& id, const std::string& collectionId,
+inline records::Folder makeFolder(const std::string& id, const std::string& collectionId,
                          std::optional<std::string> parent = std::nullopt, std::int64_t sortOrder = 0) {
-  Folder f;
+  records::Folder f;
   f.id = id;
   f.name = "Folder " + id;
   f.collectionId = collectionId;
@@ -30,9 +30,9 @@ inline Folder makeFolder(const std::string& id, const std::string& collectionId,
   return f;
 }
 
-inline Request makeRequest(const std::string& id, const std::string& collectionId,
+inline records::Request makeRequest(const std::string& id, const std::string& collectionId,
                            std::optional<std::string> folder = std::nullopt, std::int64_t sortOrder = 0) {
-  Request r = newRequestRecord();
+  records::Request r = records::newRequestRecord();
   r.id = id;
   r.name = "Request " + id;
   r.collectionId = collectionId;

@@ -44,20 +44,20 @@ class WindowFixture : public ::testing::Test {
   }
   tree::TreeStore& tree() { return *state_->tree(); }
   tabs::TabsStore& tabs() { return *state_->tabs(); }
-  WorkspaceData& data() { return *state_->data(); }
+  app_state::WorkspaceData& data() { return *state_->data(); }
   void becomeViewer() {
     data().signedIn = true;
     data().userId = "viewer-1";
     data().currentRole = QStringLiteral("viewer");
     Q_EMIT data().roleChanged();
   }
-  std::optional<Collection> storedCollection(const std::string& id) { return seed().getCollectionById(id).value(); }
-  std::optional<Folder> storedFolder(const std::string& id) { return seed().getFolderById(id).value(); }
-  std::optional<Request> storedRequest(const std::string& id) { return seed().getRequestById(id).value(); }
-  std::vector<Toast> toasts() { return state_->toasts()->toasts(); }
+  std::optional<records::Collection> storedCollection(const std::string& id) { return seed().getCollectionById(id).value(); }
+  std::optional<records::Folder> storedFolder(const std::string& id) { return seed().getFolderById(id).value(); }
+  std::optional<records::Request> storedRequest(const std::string& id) { return seed().getRequestById(id).value(); }
+  std::vector<app_state::Toast> toasts() { return state_->toasts()->toasts(); }
   std::vector<std::string> tabIds() {
     std::vector<std::string> ids;
-    for (const Tab& tab : tabs().tabSet().tabs) ids.push_back(tab.id);
+    for (const records::Tab& tab : tabs().tabSet().tabs) ids.push_back(tab.id);
     return ids;
   }
   // Seeds a chain of nested folders f1 (top level) … f<depth> in collection `c`.

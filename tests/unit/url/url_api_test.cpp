@@ -6,7 +6,7 @@
 
 namespace {
 
-using vexlo::url::parse;
+using vexlo::core::url::parse;
 
 struct NormalisationCase {
   const char* input;
@@ -46,16 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UrlComponents, DeepLinkHasAnOpaqueHostAndReadableQuery) {
   auto url = parse("zantro-api://invite?token=a%2Bb&x=1+2");
   ASSERT_TRUE(url);
-  EXPECT_EQ(url->hostKind, vexlo::url::HostKind::Opaque);
+  EXPECT_EQ(url->hostKind, vexlo::core::url::HostKind::Opaque);
   EXPECT_EQ(url->hostname(), "invite");
-  const std::vector<vexlo::url::QueryPair> expected = {{"token", "a+b"}, {"x", "1 2"}};
+  const std::vector<vexlo::core::url::QueryPair> expected = {{"token", "a+b"}, {"x", "1 2"}};
   EXPECT_EQ(url->queryPairs(), expected);
 }
 
 TEST(UrlComponents, PlaceholderHostIsKeptAsADomain) {
   auto url = parse("https://{{host}}/x");
   ASSERT_TRUE(url);
-  EXPECT_EQ(url->hostKind, vexlo::url::HostKind::Domain);
+  EXPECT_EQ(url->hostKind, vexlo::core::url::HostKind::Domain);
   EXPECT_EQ(url->hostname(), "{{host}}");
   EXPECT_EQ(url->pathname(), "/x");
 }
@@ -70,15 +70,15 @@ TEST(UrlComponents, SetQueryPairsSerialisesAsAForm) {
 }
 
 TEST(FormUrlencoded, SerialiserKeepsOnlyTheUnreservedSet) {
-  EXPECT_EQ(vexlo::url::serializeFormUrlencoded({{"a b", "c&d"}}), "a+b=c%26d");
-  EXPECT_EQ(vexlo::url::formUrlencode("AZaz09*-._ !~'()+/\xC3\xA9"), "AZaz09*-._+%21%7E%27%28%29%2B%2F%C3%A9");
-  EXPECT_EQ(vexlo::url::serializeFormUrlencoded({}), "");
-  EXPECT_EQ(vexlo::url::serializeFormUrlencoded({{"", ""}, {"x", ""}}), "=&x=");
+  EXPECT_EQ(vexlo::core::url::serializeFormUrlencoded({{"a b", "c&d"}}), "a+b=c%26d");
+  EXPECT_EQ(vexlo::core::url::formUrlencode("AZaz09*-._ !~'()+/\xC3\xA9"), "AZaz09*-._+%21%7E%27%28%29%2B%2F%C3%A9");
+  EXPECT_EQ(vexlo::core::url::serializeFormUrlencoded({}), "");
+  EXPECT_EQ(vexlo::core::url::serializeFormUrlencoded({{"", ""}, {"x", ""}}), "=&x=");
 }
 
 TEST(FormUrlencoded, ParserDecodesPlusAndPercentAndSkipsEmptySequences) {
-  const std::vector<vexlo::url::QueryPair> expected = {{"a b", "c&d"}, {"e", ""}, {"%zz", "=x"}};
-  EXPECT_EQ(vexlo::url::parseFormUrlencoded("a+b=c%26d&&e&%zz==x"), expected);
+  const std::vector<vexlo::core::url::QueryPair> expected = {{"a b", "c&d"}, {"e", ""}, {"%zz", "=x"}};
+  EXPECT_EQ(vexlo::core::url::parseFormUrlencoded("a+b=c%26d&&e&%zz==x"), expected);
 }
 
 }  // namespace

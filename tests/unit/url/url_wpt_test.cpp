@@ -12,7 +12,7 @@
 
 namespace {
 
-using vexlo::Json;
+using vexlo::core::Json;
 
 // Inputs whose expected result this parser does not reach, with the reason. libidn2 implements
 // UTS #46 with the IDNA2008 validity rules, which are stricter than the URL Standard's settings
@@ -56,9 +56,9 @@ TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
     if (knownDifferences().count(input)) continue;
     ++checked;
 
-    vexlo::Result<vexlo::url::Url> parsed = data["base"].is_null()
-        ? vexlo::url::parse(input)
-        : vexlo::url::parse(input, data["base"].get<std::string>());
+    vexlo::core::Result<vexlo::core::url::Url> parsed = data["base"].is_null()
+        ? vexlo::core::url::parse(input)
+        : vexlo::core::url::parse(input, data["base"].get<std::string>());
     if (data.value("failure", false)) {
       if (parsed) unexpected.push_back(describe(data) + ": parsed as " + parsed->href() + ", expected failure");
       continue;
@@ -67,7 +67,7 @@ TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
       unexpected.push_back(describe(data) + ": failed (" + parsed.error() + "), expected " + data["href"].dump());
       continue;
     }
-    const vexlo::url::Url& url = *parsed;
+    const vexlo::core::url::Url& url = *parsed;
     const std::vector<std::pair<std::string, std::string>> components = {
         {"href", url.href()},         {"protocol", url.protocol()}, {"username", url.username},
         {"password", url.password},   {"host", url.hostWithPort()}, {"hostname", url.hostname()},
@@ -84,7 +84,7 @@ TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
       unexpected.push_back(describe(data) + ": origin is \"" + url.origin() + "\", expected " + data["origin"].dump());
     }
     // The serialisation must read back to itself.
-    vexlo::Result<vexlo::url::Url> reparsed = vexlo::url::parse(url.href());
+    vexlo::core::Result<vexlo::core::url::Url> reparsed = vexlo::core::url::parse(url.href());
     if (!reparsed || reparsed->href() != url.href()) {
       unexpected.push_back(describe(data) + ": serialisation " + url.href() + " does not read back");
     }
@@ -98,9 +98,9 @@ TEST(UrlWpt, KnownDifferencesStillDiffer) {
   for (const WptCase& wpt : loadCases()) {
     const std::string input = wpt.data["input"].get<std::string>();
     if (!knownDifferences().count(input)) continue;
-    vexlo::Result<vexlo::url::Url> parsed = wpt.data["base"].is_null()
-        ? vexlo::url::parse(input)
-        : vexlo::url::parse(input, wpt.data["base"].get<std::string>());
+    vexlo::core::Result<vexlo::core::url::Url> parsed = wpt.data["base"].is_null()
+        ? vexlo::core::url::parse(input)
+        : vexlo::core::url::parse(input, wpt.data["base"].get<std::string>());
     const bool passes = wpt.data.value("failure", false) ? !parsed
                                                           : (parsed && parsed->href() == wpt.data["href"]);
     EXPECT_FALSE(passes) << describe(wpt.data) << " now matches; remove it from the list";

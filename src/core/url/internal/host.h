@@ -7,7 +7,7 @@
 #include "core/result.h"
 #include "core/url/url.h"
 
-namespace vexlo::url {
+namespace vexlo::core::url {
 
 struct ParsedHost {
   HostKind kind = HostKind::Null;
@@ -22,4 +22,4 @@ Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque);
 // not checked), with the standard's ASCII fast path.
 Result<std::string> domainToAscii(std::string_view domain);
 
-}  // namespace vexlo::url
+}  // namespace vexlo::core::url

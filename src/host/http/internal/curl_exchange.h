@@ -26,7 +26,7 @@ struct HopOutcome {
   ResponseHead head;
   std::chrono::steady_clock::time_point headTime;
   std::string error;          // Failed: the complete error text
-  url::Url redirectTarget;    // Redirect: the resolved Location
+  core::url::Url redirectTarget;    // Redirect: the resolved Location
 };
 
 class ExchangeSession {

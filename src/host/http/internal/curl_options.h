@@ -40,7 +40,7 @@ struct ConfiguredHop {
 
 // Creates the handle and sets every option; a handle libcurl could not create, a header line it
 // could not store or an option it refused fails the hop before anything is sent.
-Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
+core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
                                    const HopReceivers& receivers);
 
 }  // namespace vexlo::host::http

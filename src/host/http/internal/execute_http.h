@@ -30,10 +30,10 @@ class HttpExecution {
   // Runs the exchange once and answers the HttpResponsePayload as JSON (members in the record's
   // order), or one error text; the entry is removed by id before it answers. Every text in the
   // answer is valid UTF-8.
-  Result<Json> run(const HttpRequestPayload& payload);
+  core::Result<core::Json> run(const HttpRequestPayload& payload);
 
  private:
-  Result<Json> exchange(const HttpRequestPayload& payload);
+  core::Result<core::Json> exchange(const HttpRequestPayload& payload);
 
   HttpCancelRegistry& registry_;
   std::string requestId_;
@@ -42,9 +42,9 @@ class HttpExecution {
 };
 
 // "requestId is required" for an id that is blank after trimming Unicode white space.
-Result<void> checkRequestId(const std::string& requestId);
+core::Result<void> checkRequestId(const std::string& requestId);
 
 // cancel_http_request: triggers the execution registered under `requestId`, if any.
-Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry);
+core::Result<void> cancelHttpRequest(const std::string& requestId, HttpCancelRegistry& registry);
 
 }  // namespace vexlo::host::http

@@ -40,6 +40,6 @@ struct HttpRequestPayload {
 
 // Decodes the `req` argument; the error is the decoder's reason ("missing field `method`",
 // "invalid type: integer `5`, expected a string", …). Unknown keys are ignored.
-Result<HttpRequestPayload> decodeHttpRequestPayload(const Json& value);
+core::Result<HttpRequestPayload> decodeHttpRequestPayload(const core::Json& value);
 
 }  // namespace vexlo::host::http

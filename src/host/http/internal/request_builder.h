@@ -15,7 +15,7 @@ constexpr const char* kDefaultUserAgent = "ZANTRO-API-Client/0.1";
 
 struct PreparedRequest {
   std::string method;
-  url::Url url;
+  core::url::Url url;
   std::vector<HeaderPair> headers;  // in sending order, defaults included
   bool hasBody = false;
   std::string body;
@@ -34,6 +34,6 @@ std::string newMultipartBoundary();
 // Checks and assembles the request. Fails with the engine's request-side texts ("Unsupported
 // method: …", "builder error…", file-part texts); nothing is sent before this succeeds. Reading
 // file parts stops early once `cancel` is triggered (the caller answers the cancel).
-Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel);
+core::Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, const CancelToken& cancel);
 
 }  // namespace vexlo::host::http

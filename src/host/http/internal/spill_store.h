@@ -21,17 +21,17 @@ struct SpillFileHandle {
   std::string path;
 };
 // Creates the directory (with missing parents) and a file name no other spill uses.
-Result<SpillFileHandle> createSpillFile();
+core::Result<SpillFileHandle> createSpillFile();
 
 // The canonical path of an existing spill file, or the store's error text.
-Result<std::string> validateSpillPath(const std::string& spillPath);
+core::Result<std::string> validateSpillPath(const std::string& spillPath);
 
-Result<EncodedBody> readResponseSpill(const std::string& spillPath, const std::string& contentType);
-Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::uint64_t byteOffset,
+core::Result<EncodedBody> readResponseSpill(const std::string& spillPath, const std::string& contentType);
+core::Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::uint64_t byteOffset,
                                            std::uint64_t byteLength, const std::string& contentType);
-Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::string& destPath);
-Result<void> deleteResponseSpill(const std::string& spillPath);
-Result<void> writeTextFile(const std::string& path, const std::string& contents);
+core::Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::string& destPath);
+core::Result<void> deleteResponseSpill(const std::string& spillPath);
+core::Result<void> writeTextFile(const std::string& path, const std::string& contents);
 
 // The operating system's description of an error number.
 std::string systemErrorText(int errorNumber);

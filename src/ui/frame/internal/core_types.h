@@ -14,21 +14,21 @@ namespace vexlo::ui {
 
 struct AppStateForeign {
   Q_GADGET
-  QML_FOREIGN(vexlo::core::AppState)
+  QML_FOREIGN(vexlo::core::app_state::AppState)
   QML_NAMED_ELEMENT(AppState)
   QML_UNCREATABLE("Owned by the window")
 };
 
 struct FrameStateForeign {
   Q_GADGET
-  QML_FOREIGN(vexlo::core::FrameState)
+  QML_FOREIGN(vexlo::core::app_state::FrameState)
   QML_NAMED_ELEMENT(FrameState)
   QML_UNCREATABLE("Owned by the application state")
 };
 
 struct ToastListForeign {
   Q_GADGET
-  QML_FOREIGN(vexlo::core::ToastList)
+  QML_FOREIGN(vexlo::core::app_state::ToastList)
   QML_NAMED_ELEMENT(ToastList)
   QML_UNCREATABLE("Owned by the application state")
 };
