@@ -6,6 +6,7 @@
 #include "host/host_state.h"
 #include "host/http/http_commands.h"
 #include "host/internal/process_info.h"
+#include "host/secrets/secret_commands.h"
 
 namespace vexlo::host {
 
@@ -13,6 +14,7 @@ void registerCommands(Bridge& bridge, HostState& state) {
   registerProcessInfoCommands(bridge);
   registerAppMenuCommands(bridge, state.appMenu);
   http::registerHttpCommands(bridge, state.httpCancelRegistry);
+  secrets::registerSecretCommands(bridge, state.credentialStore);
 }
 
 }  // namespace vexlo::host
