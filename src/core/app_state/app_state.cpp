@@ -50,11 +50,14 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       storage_(storage),
       options_(options),
       frame_(storage, options.systemPrefersLight),
+      variables_(data_, toasts_, frame_),
       repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()),
       tree_(data_, [this] { return repository_.get(); }, toasts_),
       tabs_(data_, [this] { return repository_.get(); }, toasts_, storage) {
   tree_.setTabs(&tabs_);
   tabs_.setTree(&tree_);
+  variables_.setRepository(repository_);
+  if (options_.secretStore) variables_.setSecretStore(options_.secretStore);
   toasts_.setReducedMotion(options.reducedMotion);
   // The counts, names and hints of this state follow the tree and the role.
   connect(&data_, &WorkspaceData::treeChanged, this, &AppState::dataChanged);
@@ -63,7 +66,10 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
 
 AppState::~AppState() = default;
 
-void AppState::setRepository(std::unique_ptr<db::Repository> repository) { repository_ = std::move(repository); }
+void AppState::setRepository(std::unique_ptr<db::Repository> repository) {
+  repository_ = std::move(repository);
+  variables_.setRepository(repository_);
+}
 
 QString AppState::workspaceName() const {
   // Without an account everything lives in the local, personal space.
@@ -94,7 +100,7 @@ void AppState::hydrate() {
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
     const QFuture<std::shared_ptr<LoadedData>> future = watcher->future();
     watcher->deleteLater();
-    if (future.resultCount() > 0) applyLoaded(future.result());
+    if (future.resultCount() > 0) fillAndApplyLoaded(future.result());
   });
   watcher->setFuture(promise->future());
   promise->start();
@@ -119,6 +125,24 @@ void AppState::hydrate() {
     promise->addResult(std::move(loaded));
     promise->finish();
   });
+}
+
+void AppState::fillAndApplyLoaded(std::shared_ptr<LoadedData> loaded) {
+  if (loaded->error) {
+    applyLoaded(std::move(loaded));
+    return;
+  }
+  // Secret values come from the secret store, on this thread; the lists wait for them before
+  // anyone sees them, so nothing is shown (or saved back) with blank secrets.
+  environments::VariableLists lists{std::move(loaded->snapshot.environments), std::move(loaded->content.collections),
+                                    std::move(loaded->snapshot.globals)};
+  QCoro::connect(variables_.fillSecretValues(std::move(lists)), this,
+                 [this, loaded](environments::VariableLists filled) {
+                   loaded->snapshot.environments = std::move(filled.environments);
+                   loaded->content.collections = std::move(filled.collections);
+                   loaded->snapshot.globals = std::move(filled.globals);
+                   applyLoaded(loaded);
+                 });
 }
 
 void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {

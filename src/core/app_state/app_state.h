@@ -10,7 +10,9 @@
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
+#include "core/environments/variables_store.h"
 #include "core/records/records.h"
+#include "core/secrets/secret_store.h"
 #include "core/tabs/tabs_store.h"
 #include "core/tree/tree_store.h"
 
@@ -30,6 +32,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::app_state::WorkspaceData* data READ data CONSTANT)
   Q_PROPERTY(vexlo::core::tree::TreeStore* tree READ tree CONSTANT)
   Q_PROPERTY(vexlo::core::tabs::TabsStore* tabs READ tabs CONSTANT)
+  Q_PROPERTY(vexlo::core::environments::VariablesStore* variables READ variables CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -42,6 +45,9 @@ class AppState : public QObject {
     bool ephemeral = false;          // in-memory database for this run
     bool systemPrefersLight = false;  // the operating system's colour-scheme preference
     bool reducedMotion = false;       // the operating system asks for fewer animations
+    // Where secret variable values live: the credential store through the host's commands, or
+    // (when none is given) a memory map of this window's own.
+    std::shared_ptr<secrets::SecretStore> secretStore = {};
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -53,6 +59,7 @@ class AppState : public QObject {
   const WorkspaceData& data() const { return data_; }
   tree::TreeStore* tree() { return &tree_; }
   tabs::TabsStore* tabs() { return &tabs_; }
+  environments::VariablesStore* variables() { return &variables_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -91,6 +98,8 @@ class AppState : public QObject {
 
  private:
   struct LoadedData;
+  // Fills the secret values of the loaded lists, then applies them.
+  void fillAndApplyLoaded(std::shared_ptr<LoadedData> loaded);
   void applyLoaded(std::shared_ptr<LoadedData> loaded);
 
   LocalStorage& storage_;
@@ -98,6 +107,7 @@ class AppState : public QObject {
   FrameState frame_;
   ToastList toasts_;
   WorkspaceData data_;
+  environments::VariablesStore variables_;
   std::shared_ptr<db::Repository> repository_;
   tree::TreeStore tree_;
   tabs::TabsStore tabs_;

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "core/app_paths.h"
+#include "core/secrets/secret_store.h"
 #include "host/commands.h"
+#include "host/secrets/bridge_secret_store.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
 
@@ -86,7 +88,18 @@ DesktopApp::StartOutcome DesktopApp::start() {
 
   // Set-up before the event loop: start-up deep links, menu, main window without decorations.
   windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
-  windows_->setAppStateOptions({options_.ephemeral, options_.systemPrefersLight, options_.reducedMotion});
+  core::AppState::Options appStateOptions;
+  appStateOptions.ephemeral = options_.ephemeral;
+  appStateOptions.systemPrefersLight = options_.systemPrefersLight;
+  appStateOptions.reducedMotion = options_.reducedMotion;
+  // Secret values go to the credential store through the secret commands; the keeps-nothing mode
+  // keeps them in one memory map for all its windows.
+  if (options_.ephemeral) {
+    appStateOptions.secretStore = std::make_shared<core::secrets::MemorySecretStore>();
+  } else {
+    appStateOptions.secretStore = std::make_shared<host::secrets::BridgeSecretStore>(bridge_);
+  }
+  windows_->setAppStateOptions(appStateOptions);
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,
           [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });
