@@ -375,5 +375,23 @@ TEST_F(VariablesStoreTest, AViewerIsToldOnceInAWhileAndChangesNothingShared) {
   EXPECT_EQ(storedEnvironmentVariables(environment.id).size(), 1u);
 }
 
+TEST_F(VariablesStoreTest, TheKeepsNothingModeKeepsSecretsInMemoryOnly) {
+  AppState::Options options;
+  options.ephemeral = true;
+  AppState ephemeral(*storage_, options);
+  ephemeral.hydrate();
+  ASSERT_TRUE(test::waitUntil([&] { return ephemeral.frame()->hydrated(); }));
+  Variable token = var("token", "abc", true);
+  ASSERT_TRUE(stored(ephemeral.variables()->saveGlobalVariables({token})));
+  EXPECT_EQ(keyring(secretKey("global", "default", token.id)), std::nullopt);
+  ASSERT_EQ(ephemeral.globals().size(), 1u);
+  EXPECT_EQ(ephemeral.globals()[0].value, "abc");
+  // What a reload reads back from its database (blank) is filled from the memory map.
+  Variable blank = token;
+  blank.value.clear();
+  const VariableLists filled = awaitTask(ephemeral.variables()->fillSecretValues({{}, {}, {blank}}));
+  EXPECT_EQ(filled.globals[0].value, "abc");
+}
+
 }  // namespace
 }  // namespace vexlo::core::environments
