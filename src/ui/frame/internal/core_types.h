@@ -6,6 +6,7 @@
 #include "core/app_state/app_state.h"
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
+#include "core/environments/variables_store.h"
 #include "core/tabs/tabs_store.h"
 #include "core/tree/sidebar_tree_model.h"
 #include "core/tree/tree_store.h"
@@ -51,6 +52,13 @@ struct TabsStoreForeign {
   Q_GADGET
   QML_FOREIGN(vexlo::core::tabs::TabsStore)
   QML_NAMED_ELEMENT(TabsStore)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct VariablesStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::environments::VariablesStore)
+  QML_NAMED_ELEMENT(VariablesStore)
   QML_UNCREATABLE("Owned by the application state")
 };
 
