@@ -40,9 +40,9 @@ std::string unquoteValue(std::string_view value) {
 
 // "export" and the white space after it, in any letter case, at the start of a line.
 std::string_view withoutExport(std::string_view line) {
-  static const QRegularExpression exportPrefix(QStringLiteral("^export\\s+"),
-                                               QRegularExpression::CaseInsensitiveOption |
-                                                   QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression exportPrefix(
+      QStringLiteral("^export\\s+"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   const QRegularExpressionMatch match = exportPrefix.match(qtext(line));
   if (!match.hasMatch()) return line;
   // The match is ASCII "export" plus white space: count its bytes in the UTF-8 text.
@@ -50,8 +50,9 @@ std::string_view withoutExport(std::string_view line) {
 }
 
 bool valueLooksLikeBearer(std::string_view value) {
-  static const QRegularExpression bearer(QStringLiteral("^bearer\\s"), QRegularExpression::CaseInsensitiveOption |
-                                                                          QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression bearer(
+      QStringLiteral("^bearer\\s"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   return bearer.match(qtext(value)).hasMatch();
 }
 

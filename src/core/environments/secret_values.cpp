@@ -61,8 +61,8 @@ QCoro::Task<VariableLists> fillSecretValues(std::shared_ptr<secrets::SecretStore
   }
   for (Collection& collection : lists.collections) {
     if (!hasSecretVariable(collection.variables)) continue;
-    collection.variables = co_await fillSecretValues(store, std::string(kCollectionScope), collection.id,
-                                                     std::move(collection.variables));
+    collection.variables =
+        co_await fillSecretValues(store, std::string(kCollectionScope), collection.id, std::move(collection.variables));
   }
   if (hasSecretVariable(lists.globals)) {
     lists.globals = co_await fillSecretValues(store, std::string(kGlobalScope), std::string(kGlobalOwner),

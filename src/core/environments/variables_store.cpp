@@ -120,9 +120,7 @@ void VariablesStore::showViewOnly() {
   toasts_.toast(std::move(toast));
 }
 
-void VariablesStore::showFailure(const std::string& message) {
-  toasts_.toast(QStringLiteral("danger"), qstr(message));
-}
+void VariablesStore::showFailure(const std::string& message) { toasts_.toast(QStringLiteral("danger"), qstr(message)); }
 
 void VariablesStore::setCreating(std::optional<std::string> id) {
   if (creatingEnvironmentId_ == id) return;
@@ -186,8 +184,8 @@ QCoro::Task<Result<bool>> VariablesStore::saveEnvironment(Environment environmen
   if (!data_.findEnvironment(environment.id)) co_return false;
   QPointer<VariablesStore> self(this);
   std::shared_ptr<db::Repository> repository = repository_;
-  Result<std::vector<Variable>> toWrite = co_await storeSecretValues(
-      secretStore_, std::string(kEnvironmentScope), environment.id, environment.variables);
+  Result<std::vector<Variable>> toWrite =
+      co_await storeSecretValues(secretStore_, std::string(kEnvironmentScope), environment.id, environment.variables);
   if (!self) co_return false;
   if (!toWrite) co_return toWrite.failure();
   Environment* current = data_.findEnvironment(environment.id);
@@ -231,8 +229,9 @@ QCoro::Task<Result<bool>> VariablesStore::upsertEnvironmentVariable(std::string 
   Result<bool> saved = co_await saveEnvironment(std::move(changed));
   if (!self || !saved || !*saved) co_return saved;
   const QString placeholder = QStringLiteral("{{") + qstr(key) + QStringLiteral("}}");
-  toasts_.toast(QStringLiteral("success"), existed ? QStringLiteral("Updated ") + placeholder + QStringLiteral(" in ") + quoted(name)
-                                                   : QStringLiteral("Added ") + placeholder + QStringLiteral(" to ") + quoted(name));
+  toasts_.toast(QStringLiteral("success"),
+                existed ? QStringLiteral("Updated ") + placeholder + QStringLiteral(" in ") + quoted(name)
+                        : QStringLiteral("Added ") + placeholder + QStringLiteral(" to ") + quoted(name));
   co_return true;
 }
 
@@ -283,8 +282,8 @@ bool VariablesStore::setActiveEnvironment(const QString& collectionId, const QSt
 QCoro::Task<Result<bool>> VariablesStore::saveGlobalVariables(std::vector<Variable> variables) {
   QPointer<VariablesStore> self(this);
   std::shared_ptr<db::Repository> repository = repository_;
-  Result<std::vector<Variable>> toWrite = co_await storeSecretValues(
-      secretStore_, std::string(kGlobalScope), std::string(kGlobalOwner), variables);
+  Result<std::vector<Variable>> toWrite =
+      co_await storeSecretValues(secretStore_, std::string(kGlobalScope), std::string(kGlobalOwner), variables);
   if (!self) co_return false;
   if (!toWrite) co_return toWrite.failure();
   if (!repository) co_return false;

@@ -58,10 +58,8 @@ std::string failureText(QKeychain::Error error, const QString& detail) {
   switch (error) {
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-    case QKeychain::NoBackendAvailable:
-      return unreachable;
-    default:
-      break;
+    case QKeychain::NoBackendAvailable: return unreachable;
+    default: break;
   }
 #ifdef VEXLO_SECRET_SERVICE
   if (!secretServiceReachable()) return unreachable;
@@ -115,18 +113,14 @@ CredentialStore::Outcome CredentialStore::run(Operation operation, const std::st
       [promise, operation, account, secret] {
         QKeychain::Job* job = nullptr;
         switch (operation) {
-          case Operation::Read:
-            job = new QKeychain::ReadPasswordJob(kService);
-            break;
+          case Operation::Read: job = new QKeychain::ReadPasswordJob(kService); break;
           case Operation::Write: {
             auto* write = new QKeychain::WritePasswordJob(kService);
             write->setTextData(QString::fromUtf8(secret));
             job = write;
             break;
           }
-          case Operation::Delete:
-            job = new QKeychain::DeletePasswordJob(kService);
-            break;
+          case Operation::Delete: job = new QKeychain::DeletePasswordJob(kService); break;
         }
         job->setAutoDelete(true);
         job->setKey(account);
