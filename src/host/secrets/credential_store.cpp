@@ -2,12 +2,12 @@
 #include "host/secrets/credential_store.h"
 
 #include <QCoreApplication>
-#include <QFuture>
-#include <QPromise>
 #include <QString>
 #include <QThread>
 
-#include <atomic>
+#include <deque>
+#include <future>
+#include <memory>
 #include <mutex>
 
 #include <qt6keychain/keychain.h>
@@ -24,17 +24,25 @@
 
 namespace vexlo::host::secrets {
 
-struct CredentialStore::Outcome {
-  QKeychain::Error error = QKeychain::NoError;
-  QString detail;
-  QByteArray data;
-};
-
 namespace {
 
-const QString kService = QString::fromLatin1(identity::kIdentifier);
+enum class Operation { Read, Write, Delete };
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+// Plain copies: the job's own texts are shared Qt data that its thread releases on its own.
+struct Outcome {
+  QKeychain::Error error = QKeychain::NoError;
+  std::string detail;
+  std::string data;
+};
+
+struct JobRequest {
+  Operation operation = Operation::Read;
+  QString account;
+  QByteArray secret;
+  std::shared_ptr<std::promise<Outcome>> outcome;
+};
+
+const QString kService = QString::fromLatin1(identity::kIdentifier);
 
 #ifdef VEXLO_SECRET_SERVICE
 // Whether a Secret Service can be asked at all: a session bus, and on it the service's name
@@ -53,8 +61,8 @@ bool secretServiceReachable() {
 // The texts of a failed job. The keychain library reports a store it cannot reach (no session
 // bus, no Secret Service) as a general error, so that case is told apart by looking for the
 // service.
-std::string failureText(QKeychain::Error error, const QString& detail) {
-  const std::string unreachable = "Couldn't access platform secure storage: " + utf8(detail);
+std::string failureText(QKeychain::Error error, const std::string& detail) {
+  const std::string unreachable = "Couldn't access platform secure storage: " + detail;
   switch (error) {
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
@@ -64,7 +72,7 @@ std::string failureText(QKeychain::Error error, const QString& detail) {
 #ifdef VEXLO_SECRET_SERVICE
   if (!secretServiceReachable()) return unreachable;
 #endif
-  return "Platform secure storage failure: " + utf8(detail);
+  return "Platform secure storage failure: " + detail;
 }
 
 // The platform stores texts through C strings: a NUL would cut the key or the value short and
@@ -75,69 +83,101 @@ std::optional<std::string> refusedAttribute(const std::string& key, const std::s
   return std::nullopt;
 }
 
-// The thread every keychain job runs on, started on first use. It ends when the application
-// object goes (nothing can be asked after that): a thread still running at exit would be torn
-// down under its feet.
-std::atomic<bool> jobThreadStopped{false};
+// The thread every keychain job runs on, started on first use, and the requests waiting for it.
+// Requests travel through this queue under its own mutex rather than inside queued calls, so the
+// hand-over between threads is plain to see (also to the thread sanitizer). The thread ends when
+// the application object goes (nothing can be asked after that): a thread still running at exit
+// would be torn down under its feet.
+struct JobThread {
+  std::mutex mutex;
+  std::deque<JobRequest> pending;
+  bool stopped = false;
+  QObject* context = nullptr;
+};
 
-QObject* jobContext() {
-  static QObject* context = nullptr;
-  static std::once_flag started;
-  std::call_once(started, [] {
+JobThread& jobThread() {
+  static auto* const jobs = [] {
+    auto* created = new JobThread();
     auto* thread = new QThread();
     thread->setObjectName(QStringLiteral("credential-store"));
     thread->start();
-    context = new QObject();
-    context->moveToThread(thread);
+    created->context = new QObject();
+    created->context->moveToThread(thread);
     qAddPostRoutine([] {
-      jobThreadStopped = true;
-      QThread* running = context->thread();
+      JobThread& self = jobThread();
+      {
+        std::lock_guard lock(self.mutex);
+        self.stopped = true;
+      }
+      QThread* running = self.context->thread();
       running->quit();
       running->wait();
     });
+    return created;
+  }();
+  return *jobs;
+}
+
+void startJob(JobRequest request) {
+  QKeychain::Job* job = nullptr;
+  switch (request.operation) {
+    case Operation::Read: job = new QKeychain::ReadPasswordJob(kService); break;
+    case Operation::Write: {
+      auto* write = new QKeychain::WritePasswordJob(kService);
+      write->setTextData(QString::fromUtf8(request.secret));
+      job = write;
+      break;
+    }
+    case Operation::Delete: job = new QKeychain::DeletePasswordJob(kService); break;
+  }
+  job->setAutoDelete(true);
+  job->setKey(request.account);
+  QObject::connect(job, &QKeychain::Job::finished, job, [outcome = request.outcome](QKeychain::Job* done) {
+    Outcome result;
+    result.error = done->error();
+    result.detail = done->errorString().toStdString();
+    if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done)) result.data = read->binaryData().toStdString();
+    outcome->set_value(std::move(result));
   });
-  return context;
+  // The library queues it behind any job still running.
+  job->start();
+}
+
+// On the job thread: starts every waiting request.
+void startPending() {
+  JobThread& jobs = jobThread();
+  for (;;) {
+    JobRequest next;
+    {
+      std::lock_guard lock(jobs.mutex);
+      if (jobs.pending.empty()) return;
+      next = std::move(jobs.pending.front());
+      jobs.pending.pop_front();
+    }
+    startJob(std::move(next));
+  }
+}
+
+// Runs one job and waits for its outcome.
+Outcome run(Operation operation, const std::string& key, const std::string& value = {}) {
+  JobThread& jobs = jobThread();
+  auto outcome = std::make_shared<std::promise<Outcome>>();
+  std::future<Outcome> result = outcome->get_future();
+  {
+    std::lock_guard lock(jobs.mutex);
+    if (jobs.stopped) return Outcome{QKeychain::OtherError, "the application is ending", {}};
+    jobs.pending.push_back({operation, QString::fromStdString(key), QByteArray::fromStdString(value), outcome});
+  }
+  QMetaObject::invokeMethod(jobs.context, &startPending, Qt::QueuedConnection);
+  try {
+    return result.get();
+  } catch (const std::future_error&) {
+    // The job thread ended with the application before the job ran.
+    return Outcome{QKeychain::OtherError, "the application is ending", {}};
+  }
 }
 
 }  // namespace
-
-CredentialStore::Outcome CredentialStore::run(Operation operation, const std::string& key, const std::string& value) {
-  if (jobThreadStopped) return Outcome{QKeychain::OtherError, QStringLiteral("the application is ending"), {}};
-  auto promise = std::make_shared<QPromise<Outcome>>();
-  QFuture<Outcome> future = promise->future();
-  promise->start();
-  const QString account = QString::fromStdString(key);
-  const QByteArray secret = QByteArray::fromStdString(value);
-  QMetaObject::invokeMethod(
-      jobContext(),
-      [promise, operation, account, secret] {
-        QKeychain::Job* job = nullptr;
-        switch (operation) {
-          case Operation::Read: job = new QKeychain::ReadPasswordJob(kService); break;
-          case Operation::Write: {
-            auto* write = new QKeychain::WritePasswordJob(kService);
-            write->setTextData(QString::fromUtf8(secret));
-            job = write;
-            break;
-          }
-          case Operation::Delete: job = new QKeychain::DeletePasswordJob(kService); break;
-        }
-        job->setAutoDelete(true);
-        job->setKey(account);
-        QObject::connect(job, &QKeychain::Job::finished, job, [promise](QKeychain::Job* done) {
-          Outcome outcome;
-          outcome.error = done->error();
-          outcome.detail = done->errorString();
-          if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done)) outcome.data = read->binaryData();
-          promise->addResult(std::move(outcome));
-          promise->finish();
-        });
-        job->start();
-      },
-      Qt::QueuedConnection);
-  future.waitForFinished();
-  return future.result();
-}
 
 Result<void> CredentialStore::set(const std::string& key, const std::string& value) {
   if (auto refused = refusedAttribute(key, value)) return fail(*refused);
@@ -151,7 +191,7 @@ Result<std::optional<std::string>> CredentialStore::get(const std::string& key) 
   const Outcome outcome = run(Operation::Read, key);
   if (outcome.error == QKeychain::EntryNotFound) return std::optional<std::string>();
   if (outcome.error != QKeychain::NoError) return fail(failureText(outcome.error, outcome.detail));
-  std::string value = outcome.data.toStdString();
+  std::string value = outcome.data;
   if (!core::text::isValidUtf8(value)) return fail("Data is not UTF-8 encoded");
   return std::optional<std::string>(std::move(value));
 }

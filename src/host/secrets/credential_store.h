@@ -27,11 +27,6 @@ class CredentialStore {
   Result<std::optional<std::string>> get(const std::string& key);
   // A missing entry is no failure.
   Result<void> remove(const std::string& key);
-
- private:
-  struct Outcome;
-  enum class Operation { Read, Write, Delete };
-  static Outcome run(Operation operation, const std::string& key, const std::string& value = {});
 };
 
 }  // namespace vexlo::host::secrets
