@@ -7,6 +7,9 @@
 namespace vexlo::ui {
 
 void runMenuCommand(core::app_state::AppState& state, const QString& id) {
+  // Until start-up has loaded the data there is nothing to act on, and the loading worker still
+  // owns the database: a new tab now would write beside it.
+  if (!state.frame()->hydrated()) return;
   core::tabs::TabsStore& tabs = *state.tabs();
   if (id == host::menu_ids::kNewTab) {
     tabs.createNewRequest();

@@ -11,7 +11,7 @@ namespace vexlo::ui {
 
 // Acts on a forwarded menu item id in one window: "new-tab" opens a new request tab, "close-tab"
 // asks to close the active tab, "force-close-tab" closes it without asking (cancelling its send).
-// Other ids are left to their own listeners.
+// Other ids are left to their own listeners, and nothing happens before start-up has loaded.
 void runMenuCommand(core::app_state::AppState& state, const QString& id);
 
 }  // namespace vexlo::ui
