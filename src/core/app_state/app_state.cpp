@@ -58,6 +58,8 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
   tabs_.setTree(&tree_);
   variables_.setRepository(repository_);
   if (options_.secretStore) variables_.setSecretStore(options_.secretStore);
+  // New environments belong to the collection selected in the sidebar.
+  variables_.setActiveCollectionProvider([this] { return tree_.activeCollectionId(); });
   toasts_.setReducedMotion(options.reducedMotion);
   // The counts, names and hints of this state follow the tree and the role.
   connect(&data_, &WorkspaceData::treeChanged, this, &AppState::dataChanged);

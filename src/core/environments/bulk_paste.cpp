@@ -112,23 +112,23 @@ BulkPasteResult parseBulkPaste(std::string_view text) {
   return result;
 }
 
-std::vector<Variable> pastedToVariables(const std::vector<PastedVariable>& pasted) {
-  std::vector<Variable> out;
+std::vector<records::Variable> pastedToVariables(const std::vector<PastedVariable>& pasted) {
+  std::vector<records::Variable> out;
   out.reserve(pasted.size());
-  for (const PastedVariable& p : pasted) out.push_back({newId(), p.key, p.value, p.secret, true});
+  for (const PastedVariable& p : pasted) out.push_back({records::newId(), p.key, p.value, p.secret, true});
   return out;
 }
 
-std::vector<Variable> applyBulkPaste(const std::vector<Variable>& existing, const std::vector<Variable>& pasted,
+std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing, const std::vector<records::Variable>& pasted,
                                      PasteMode mode) {
-  std::vector<Variable> out;
+  std::vector<records::Variable> out;
   if (mode == PasteMode::Replace) {
     out = pasted;
   } else {
     std::map<QString, std::size_t> byKey;
     // The existing rows first: nameless ones go, and of two rows with one key the later one wins
     // at the earlier one's place.
-    for (const Variable& v : existing) {
+    for (const records::Variable& v : existing) {
       if (text::isJsBlank(v.key)) continue;
       const QString folded = foldedKey(v.key);
       if (auto it = byKey.find(folded); it != byKey.end()) {
@@ -138,10 +138,10 @@ std::vector<Variable> applyBulkPaste(const std::vector<Variable>& existing, cons
         out.push_back(v);
       }
     }
-    for (const Variable& p : pasted) {
+    for (const records::Variable& p : pasted) {
       const QString folded = foldedKey(p.key);
       if (auto it = byKey.find(folded); it != byKey.end()) {
-        Variable& target = out[it->second];
+        records::Variable& target = out[it->second];
         target.key = p.key;
         target.value = p.value;
         target.enabled = p.enabled;
@@ -152,7 +152,7 @@ std::vector<Variable> applyBulkPaste(const std::vector<Variable>& existing, cons
       }
     }
   }
-  std::erase_if(out, [](const Variable& v) { return text::isJsBlank(v.key) && text::isJsBlank(v.value); });
+  std::erase_if(out, [](const records::Variable& v) { return text::isJsBlank(v.key) && text::isJsBlank(v.value); });
   return out;
 }
 

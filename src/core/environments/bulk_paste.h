@@ -41,14 +41,14 @@ BulkPasteResult parseBulkPaste(std::string_view text);
 bool isSecretName(std::string_view key);
 
 // The parsed variables as records: a new id each, enabled.
-std::vector<Variable> pastedToVariables(const std::vector<PastedVariable>& pasted);
+std::vector<records::Variable> pastedToVariables(const std::vector<PastedVariable>& pasted);
 
 enum class PasteMode { Replace, Merge };
 
 // The list to store after pasting into `existing`. Replace takes the pasted list; merge updates
 // variables of the same key (ignoring case) in place, keeping their id and their secrecy, and
 // appends new keys. Either way rows without key and value are dropped.
-std::vector<Variable> applyBulkPaste(const std::vector<Variable>& existing, const std::vector<Variable>& pasted,
+std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing, const std::vector<records::Variable>& pasted,
                                      PasteMode mode);
 
 }  // namespace vexlo::core::environments

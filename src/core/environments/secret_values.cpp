@@ -14,14 +14,14 @@ std::string secretKey(std::string_view scope, std::string_view owner, std::strin
   return key;
 }
 
-bool hasSecretVariable(const std::vector<Variable>& variables) {
-  return std::any_of(variables.begin(), variables.end(), [](const Variable& v) { return v.secret; });
+bool hasSecretVariable(const std::vector<records::Variable>& variables) {
+  return std::any_of(variables.begin(), variables.end(), [](const records::Variable& v) { return v.secret; });
 }
 
-QCoro::Task<Result<std::vector<Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
+QCoro::Task<Result<std::vector<records::Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
                                                              std::string scope, std::string owner,
-                                                             std::vector<Variable> variables) {
-  for (Variable& variable : variables) {
+                                                             std::vector<records::Variable> variables) {
+  for (records::Variable& variable : variables) {
     const std::string key = secretKey(scope, owner, variable.id);
     if (variable.secret) {
       if (!variable.value.empty()) {
@@ -37,9 +37,9 @@ QCoro::Task<Result<std::vector<Variable>>> storeSecretValues(std::shared_ptr<sec
   co_return variables;
 }
 
-QCoro::Task<std::vector<Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                                    std::string owner, std::vector<Variable> variables) {
-  for (Variable& variable : variables) {
+QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
+                                                    std::string owner, std::vector<records::Variable> variables) {
+  for (records::Variable& variable : variables) {
     if (!variable.secret) continue;
     Result<std::optional<std::string>> stored = co_await store->get(secretKey(scope, owner, variable.id));
     if (!stored) {
@@ -54,12 +54,12 @@ QCoro::Task<std::vector<Variable>> fillSecretValues(std::shared_ptr<secrets::Sec
 }
 
 QCoro::Task<VariableLists> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, VariableLists lists) {
-  for (Environment& environment : lists.environments) {
+  for (records::Environment& environment : lists.environments) {
     if (!hasSecretVariable(environment.variables)) continue;
     environment.variables = co_await fillSecretValues(store, std::string(kEnvironmentScope), environment.id,
                                                       std::move(environment.variables));
   }
-  for (Collection& collection : lists.collections) {
+  for (records::Collection& collection : lists.collections) {
     if (!hasSecretVariable(collection.variables)) continue;
     collection.variables =
         co_await fillSecretValues(store, std::string(kCollectionScope), collection.id, std::move(collection.variables));
@@ -72,8 +72,8 @@ QCoro::Task<VariableLists> fillSecretValues(std::shared_ptr<secrets::SecretStore
 }
 
 QCoro::Task<Result<void>> deleteSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                             std::string owner, std::vector<Variable> variables) {
-  for (const Variable& variable : variables) {
+                                             std::string owner, std::vector<records::Variable> variables) {
+  for (const records::Variable& variable : variables) {
     if (!variable.secret) continue;
     Result<void> removed = co_await store->remove(secretKey(scope, owner, variable.id));
     if (!removed) co_return removed;

@@ -27,27 +27,27 @@ std::string secretKey(std::string_view scope, std::string_view owner, std::strin
 // database: secret values blank. An empty secret value keeps what the store holds (an unfilled
 // value must not wipe the real one); a variable that is no longer secret loses its entry. The
 // first failure of the store stops and is answered, so nothing is written without its secret.
-QCoro::Task<Result<std::vector<Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
+QCoro::Task<Result<std::vector<records::Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
                                                              std::string scope, std::string owner,
-                                                             std::vector<Variable> variables);
+                                                             std::vector<records::Variable> variables);
 
 // The list with every secret variable's value read from the store (no entry: empty). A failing
 // read also leaves the value empty, which a later save then keeps as it is in the store.
-QCoro::Task<std::vector<Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                                    std::string owner, std::vector<Variable> variables);
+QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
+                                                    std::string owner, std::vector<records::Variable> variables);
 
 // Lists as they are loaded from the database, filled in together.
 struct VariableLists {
-  std::vector<Environment> environments;
-  std::vector<Collection> collections;
-  std::vector<Variable> globals;
+  std::vector<records::Environment> environments;
+  std::vector<records::Collection> collections;
+  std::vector<records::Variable> globals;
 };
 QCoro::Task<VariableLists> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, VariableLists lists);
 
 // Removes the entries of the secret variables of a list (an environment that goes away).
 QCoro::Task<Result<void>> deleteSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                             std::string owner, std::vector<Variable> variables);
+                                             std::string owner, std::vector<records::Variable> variables);
 
-bool hasSecretVariable(const std::vector<Variable>& variables);
+bool hasSecretVariable(const std::vector<records::Variable>& variables);
 
 }  // namespace vexlo::core::environments

@@ -36,16 +36,16 @@ QString quoted(const std::string& name) { return QStringLiteral("\u201C") + qstr
 
 }  // namespace
 
-VariablesStore::VariablesStore(WorkspaceData& data, ToastList& toasts, FrameState& frame, QObject* parent)
+VariablesStore::VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts, app_state::FrameState& frame, QObject* parent)
     : QObject(parent),
       data_(data),
       toasts_(toasts),
       frame_(frame),
       secretStore_(std::make_shared<secrets::MemorySecretStore>()),
       clock_(steadyMs) {
-  connect(&data_, &WorkspaceData::environmentsChanged, this, &VariablesStore::onListsChanged);
-  connect(&data_, &WorkspaceData::globalsChanged, this, &VariablesStore::onListsChanged);
-  connect(&data_, &WorkspaceData::treeChanged, this, &VariablesStore::onListsChanged);
+  connect(&data_, &app_state::WorkspaceData::environmentsChanged, this, &VariablesStore::onListsChanged);
+  connect(&data_, &app_state::WorkspaceData::globalsChanged, this, &VariablesStore::onListsChanged);
+  connect(&data_, &app_state::WorkspaceData::treeChanged, this, &VariablesStore::onListsChanged);
   connect(&ActiveEnvironmentChannel::instance(), &ActiveEnvironmentChannel::activeEnvironmentChanged, this,
           &VariablesStore::onActiveElsewhere);
 }
@@ -63,19 +63,19 @@ QString VariablesStore::creatingEnvironmentId() const {
   return creatingEnvironmentId_ ? qstr(*creatingEnvironmentId_) : QString();
 }
 
-const Environment* VariablesStore::activeEnvironment() const {
+const records::Environment* VariablesStore::activeEnvironment() const {
   auto it = std::find_if(data_.environments.begin(), data_.environments.end(),
-                         [](const Environment& e) { return e.isActive; });
+                         [](const records::Environment& e) { return e.isActive; });
   return it == data_.environments.end() ? nullptr : &*it;
 }
 
 QString VariablesStore::activeEnvironmentId() const {
-  const Environment* active = activeEnvironment();
+  const records::Environment* active = activeEnvironment();
   return active ? qstr(active->id) : QString();
 }
 
 QString VariablesStore::activeEnvironmentName() const {
-  const Environment* active = activeEnvironment();
+  const records::Environment* active = activeEnvironment();
   return active ? qstr(active->name) : QString();
 }
 
@@ -92,8 +92,8 @@ void VariablesStore::onListsChanged() {
 }
 
 variables::ResolveScope VariablesStore::resolveScope(const std::string& collectionId) const {
-  const Collection* collection = nullptr;
-  for (const Collection& c : data_.collections)
+  const records::Collection* collection = nullptr;
+  for (const records::Collection& c : data_.collections)
     if (c.id == collectionId) collection = &c;
   // Shared workspace secrets join here once the workspace's secrets are loaded.
   return variables::buildResolveScope(activeEnvironment(), collection, data_.globals);
@@ -110,7 +110,7 @@ void VariablesStore::showViewOnly() {
   const std::int64_t now = clock_();
   if (lastViewOnlyMs_ && now - *lastViewOnlyMs_ < kViewOnlyToastIntervalMs) return;
   lastViewOnlyMs_ = now;
-  Toast toast;
+  app_state::Toast toast;
   toast.kind = QStringLiteral("viewOnly");
   toast.title = QStringLiteral("Can't save in this workspace");
   toast.message = QStringLiteral(
@@ -131,7 +131,7 @@ void VariablesStore::setCreating(std::optional<std::string> id) {
 void VariablesStore::clearCreatingEnvironment() { setCreating(std::nullopt); }
 
 void VariablesStore::applyActive(const std::optional<std::string>& environmentId) {
-  for (Environment& environment : data_.environments) environment.isActive = environmentId == environment.id;
+  for (records::Environment& environment : data_.environments) environment.isActive = environmentId == environment.id;
 }
 
 void VariablesStore::announceActive(const std::optional<std::string>& environmentId) {
@@ -154,12 +154,12 @@ QString VariablesStore::createEnvironment() {
   const std::optional<std::string> collectionId = activeCollection_ ? activeCollection_() : std::nullopt;
   if (!collectionId || creatingEnvironmentId_ || !repository_) return QString();
 
-  Environment environment;
-  environment.id = newId();
+  records::Environment environment;
+  environment.id = records::newId();
   environment.collectionId = *collectionId;
   environment.name = "New environment";
   environment.isActive = true;
-  environment.createdAt = environment.updatedAt = nowIso();
+  environment.createdAt = environment.updatedAt = records::nowIso();
   if (Result<void> saved = repository_->environments().save(environment); !saved) {
     showFailure(saved.error());
     return QString();
@@ -178,24 +178,24 @@ QString VariablesStore::createEnvironment() {
   return qstr(environment.id);
 }
 
-QCoro::Task<Result<bool>> VariablesStore::saveEnvironment(Environment environment) {
+QCoro::Task<Result<bool>> VariablesStore::saveEnvironment(records::Environment environment) {
   if (!mayEditVariables()) co_return false;
   // Only environments this window holds are saved: one deleted meanwhile must not come back.
   if (!data_.findEnvironment(environment.id)) co_return false;
   QPointer<VariablesStore> self(this);
   std::shared_ptr<db::Repository> repository = repository_;
-  Result<std::vector<Variable>> toWrite =
+  Result<std::vector<records::Variable>> toWrite =
       co_await storeSecretValues(secretStore_, std::string(kEnvironmentScope), environment.id, environment.variables);
   if (!self) co_return false;
   if (!toWrite) co_return toWrite.failure();
-  Environment* current = data_.findEnvironment(environment.id);
+  records::Environment* current = data_.findEnvironment(environment.id);
   if (!current || !repository) co_return false;
 
   // The active flag is the application's, not the caller's copy's: an editor holding an older copy
   // must not make a second environment active.
   environment.isActive = current->isActive;
-  environment.updatedAt = nowIso();
-  Environment record = environment;
+  environment.updatedAt = records::nowIso();
+  records::Environment record = environment;
   record.variables = std::move(*toWrite);
   if (Result<void> saved = repository->environments().save(record); !saved) co_return saved.failure();
   *current = std::move(environment);
@@ -207,22 +207,22 @@ QCoro::Task<Result<bool>> VariablesStore::upsertEnvironmentVariable(std::string 
   if (!mayEditVariables()) co_return false;
   key = text::trimmedJsWhiteSpace(key);
   if (key.empty()) co_return false;
-  const Environment* active = activeEnvironment();
+  const records::Environment* active = activeEnvironment();
   if (!active) {
     toasts_.toast(QStringLiteral("info"), QStringLiteral("Select or create an environment first"));
     frame_.setRightSidebarTab(QStringLiteral("variables"));
     frame_.setEnvEditorOpen(true);
     co_return false;
   }
-  Environment changed = *active;
+  records::Environment changed = *active;
   bool existed = false;
-  for (Variable& variable : changed.variables) {
+  for (records::Variable& variable : changed.variables) {
     if (text::trimJsWhiteSpace(variable.key) != key) continue;
     variable.value = value;
     variable.enabled = true;
     existed = true;
   }
-  if (!existed) changed.variables.push_back({newId(), key, value, false, true});
+  if (!existed) changed.variables.push_back({records::newId(), key, value, false, true});
 
   QPointer<VariablesStore> self(this);
   const std::string name = changed.name;
@@ -238,14 +238,14 @@ QCoro::Task<Result<bool>> VariablesStore::upsertEnvironmentVariable(std::string 
 bool VariablesStore::deleteEnvironment(const QString& id) {
   if (!mayEditVariables()) return false;
   const std::string environmentId = id.toStdString();
-  Environment* found = data_.findEnvironment(environmentId);
+  records::Environment* found = data_.findEnvironment(environmentId);
   if (!found || !repository_) return false;
-  const Environment removed = *found;
+  const records::Environment removed = *found;
   if (Result<void> gone = repository_->environments().remove(environmentId); !gone) {
     showFailure(gone.error());
     return false;
   }
-  std::erase_if(data_.environments, [&](const Environment& e) { return e.id == environmentId; });
+  std::erase_if(data_.environments, [&](const records::Environment& e) { return e.id == environmentId; });
   if (creatingEnvironmentId_ == environmentId) setCreating(std::nullopt);
   // No other environment takes over: with the active one gone, none is active.
   if (removed.isActive) announceActive(std::nullopt);
@@ -279,10 +279,10 @@ bool VariablesStore::setActiveEnvironment(const QString& collectionId, const QSt
   return true;
 }
 
-QCoro::Task<Result<bool>> VariablesStore::saveGlobalVariables(std::vector<Variable> variables) {
+QCoro::Task<Result<bool>> VariablesStore::saveGlobalVariables(std::vector<records::Variable> variables) {
   QPointer<VariablesStore> self(this);
   std::shared_ptr<db::Repository> repository = repository_;
-  Result<std::vector<Variable>> toWrite =
+  Result<std::vector<records::Variable>> toWrite =
       co_await storeSecretValues(secretStore_, std::string(kGlobalScope), std::string(kGlobalOwner), variables);
   if (!self) co_return false;
   if (!toWrite) co_return toWrite.failure();
@@ -294,21 +294,21 @@ QCoro::Task<Result<bool>> VariablesStore::saveGlobalVariables(std::vector<Variab
 }
 
 QCoro::Task<Result<bool>> VariablesStore::saveCollectionVariables(std::string collectionId,
-                                                                  std::vector<Variable> variables) {
+                                                                  std::vector<records::Variable> variables) {
   if (!mayEditVariables()) co_return false;
   if (!data_.findCollection(collectionId)) co_return false;
   QPointer<VariablesStore> self(this);
   std::shared_ptr<db::Repository> repository = repository_;
-  Result<std::vector<Variable>> toWrite =
+  Result<std::vector<records::Variable>> toWrite =
       co_await storeSecretValues(secretStore_, std::string(kCollectionScope), collectionId, variables);
   if (!self) co_return false;
   if (!toWrite) co_return toWrite.failure();
   // The collection as it is now: other fields may have changed while the secrets were stored.
-  Collection* current = data_.findCollection(collectionId);
+  records::Collection* current = data_.findCollection(collectionId);
   if (!current || !repository) co_return false;
-  Collection record = *current;
+  records::Collection record = *current;
   record.variables = std::move(*toWrite);
-  record.updatedAt = nowIso();
+  record.updatedAt = records::nowIso();
   if (Result<void> saved = repository->upsertCollection(record); !saved) co_return saved.failure();
   current->variables = std::move(variables);
   current->updatedAt = record.updatedAt;

@@ -19,9 +19,11 @@
 #include "core/variables/resolve_scope.h"
 
 namespace vexlo::core {
+namespace app_state {
 class FrameState;
 class ToastList;
 class WorkspaceData;
+}  // namespace app_state
 namespace db {
 class Repository;
 }
@@ -50,7 +52,7 @@ class VariablesStore : public QObject {
   Q_PROPERTY(int scopeRevision READ scopeRevision NOTIFY scopeChanged)
 
  public:
-  VariablesStore(WorkspaceData& data, ToastList& toasts, FrameState& frame, QObject* parent = nullptr);
+  VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts, app_state::FrameState& frame, QObject* parent = nullptr);
   ~VariablesStore() override;
 
   void setRepository(std::shared_ptr<db::Repository> repository);
@@ -65,20 +67,20 @@ class VariablesStore : public QObject {
   QString activeEnvironmentId() const;
   QString activeEnvironmentName() const;
   int scopeRevision() const { return scopeRevision_; }
-  const Environment* activeEnvironment() const;
+  const records::Environment* activeEnvironment() const;
 
   // A new, active environment of the active collection, opened in the variables panel; answers
   // its id (empty when nothing was created: no active collection, one is already being created,
   // refused, or the database failed).
   Q_INVOKABLE QString createEnvironment();
-  QCoro::Task<Result<bool>> saveEnvironment(Environment environment);
+  QCoro::Task<Result<bool>> saveEnvironment(records::Environment environment);
   // Sets `key` (trimmed) in the active environment, adding it when missing.
   QCoro::Task<Result<bool>> upsertEnvironmentVariable(std::string key, std::string value);
   Q_INVOKABLE bool deleteEnvironment(const QString& id);
   // Makes exactly this environment active in the whole application (an empty id: none).
   Q_INVOKABLE bool setActiveEnvironment(const QString& collectionId, const QString& environmentId);
-  QCoro::Task<Result<bool>> saveGlobalVariables(std::vector<Variable> variables);
-  QCoro::Task<Result<bool>> saveCollectionVariables(std::string collectionId, std::vector<Variable> variables);
+  QCoro::Task<Result<bool>> saveGlobalVariables(std::vector<records::Variable> variables);
+  QCoro::Task<Result<bool>> saveCollectionVariables(std::string collectionId, std::vector<records::Variable> variables);
   Q_INVOKABLE void clearCreatingEnvironment();
 
   // Lists read from the database with their secret values filled in (start-up, reloads,
@@ -105,9 +107,9 @@ class VariablesStore : public QObject {
   void onActiveElsewhere(const QObject* origin, const QString& databasePath, const QString& environmentId);
   void onListsChanged();
 
-  WorkspaceData& data_;
-  ToastList& toasts_;
-  FrameState& frame_;
+  app_state::WorkspaceData& data_;
+  app_state::ToastList& toasts_;
+  app_state::FrameState& frame_;
   std::shared_ptr<db::Repository> repository_;
   std::shared_ptr<secrets::SecretStore> secretStore_;
   std::function<std::optional<std::string>()> activeCollection_;

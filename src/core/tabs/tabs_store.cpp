@@ -43,14 +43,14 @@ DraftPatch draftPatchFromJson(const Json& json) {
   patch.name = textField("name");
   patch.method = textField("method");
   patch.url = textField("url");
-  if (auto it = json.find("headers"); it != json.end() && it->is_array()) patch.headers = keyValueRowsFromJson(*it);
+  if (auto it = json.find("headers"); it != json.end() && it->is_array()) patch.headers = records::keyValueRowsFromJson(*it);
   if (auto it = json.find("queryParams"); it != json.end() && it->is_array())
-    patch.queryParams = keyValueRowsFromJson(*it);
-  if (auto it = json.find("body"); it != json.end() && it->is_object()) patch.body = requestBodyFromJson(*it);
-  if (auto it = json.find("auth"); it != json.end() && it->is_object()) patch.auth = requestAuthFromJson(*it);
+    patch.queryParams = records::keyValueRowsFromJson(*it);
+  if (auto it = json.find("body"); it != json.end() && it->is_object()) patch.body = records::requestBodyFromJson(*it);
+  if (auto it = json.find("auth"); it != json.end() && it->is_object()) patch.auth = records::requestAuthFromJson(*it);
   if (auto it = json.find("settings"); it != json.end() && it->is_object())
-    patch.settings = requestSettingsFromJson(*it);
-  if (auto it = json.find("scripts"); it != json.end() && it->is_object()) patch.scripts = requestScriptsFromJson(*it);
+    patch.settings = records::requestSettingsFromJson(*it);
+  if (auto it = json.find("scripts"); it != json.end() && it->is_object()) patch.scripts = records::requestScriptsFromJson(*it);
   return patch;
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 namespace vexlo::core {
-class app_state::WorkspaceData;
+namespace app_state {
+class WorkspaceData;
+}
 }
 
 namespace vexlo::core::tree {
@@ -45,7 +47,7 @@ class SidebarTreeModel : public QAbstractListModel {
     CollectionIdRole,
     ParentFolderIdRole,  // the folder a folder or request sits in; empty at a collection's top level
   };
-  enum class Kind : unsigned char { records::Collection, records::Folder, records::Request };
+  enum class Kind : unsigned char { Collection, Folder, Request };
 
   SidebarTreeModel(const app_state::WorkspaceData& data, TreeStore& tree, QObject* parent = nullptr);
 

@@ -9,35 +9,35 @@ namespace vexlo::host::secrets {
 
 namespace {
 
-Json keyArgs(const std::string& key) {
-  Json args = Json::object();
+core::Json keyArgs(const std::string& key) {
+  core::Json args = core::Json::object();
   args["key"] = key;
   return args;
 }
 
 }  // namespace
 
-QCoro::Task<Result<void>> BridgeSecretStore::set(std::string key, std::string value) {
+QCoro::Task<core::Result<void>> BridgeSecretStore::set(std::string key, std::string value) {
   const CommandResult result = co_await bridge_.invoke("secret_set", [&] {
-    Json args = keyArgs(key);
+    core::Json args = keyArgs(key);
     args["value"] = value;
     return args;
   }());
   if (!result) co_return result.failure();
-  co_return Result<void>();
+  co_return core::Result<void>();
 }
 
-QCoro::Task<Result<std::optional<std::string>>> BridgeSecretStore::get(std::string key) {
+QCoro::Task<core::Result<std::optional<std::string>>> BridgeSecretStore::get(std::string key) {
   const CommandResult result = co_await bridge_.invoke("secret_get", keyArgs(key));
   if (!result) co_return result.failure();
   if (!result->is_string()) co_return std::optional<std::string>();
   co_return std::optional<std::string>(result->get<std::string>());
 }
 
-QCoro::Task<Result<void>> BridgeSecretStore::remove(std::string key) {
+QCoro::Task<core::Result<void>> BridgeSecretStore::remove(std::string key) {
   const CommandResult result = co_await bridge_.invoke("secret_delete", keyArgs(key));
   if (!result) co_return result.failure();
-  co_return Result<void>();
+  co_return core::Result<void>();
 }
 
 }  // namespace vexlo::host::secrets

@@ -14,9 +14,9 @@ namespace vexlo::host::secrets {
 class BridgeSecretStore final : public core::secrets::SecretStore {
  public:
   explicit BridgeSecretStore(Bridge& bridge) : bridge_(bridge) {}
-  QCoro::Task<Result<void>> set(std::string key, std::string value) override;
-  QCoro::Task<Result<std::optional<std::string>>> get(std::string key) override;
-  QCoro::Task<Result<void>> remove(std::string key) override;
+  QCoro::Task<core::Result<void>> set(std::string key, std::string value) override;
+  QCoro::Task<core::Result<std::optional<std::string>>> get(std::string key) override;
+  QCoro::Task<core::Result<void>> remove(std::string key) override;
 
  private:
   Bridge& bridge_;

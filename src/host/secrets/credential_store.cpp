@@ -42,7 +42,7 @@ struct JobRequest {
   std::shared_ptr<std::promise<Outcome>> outcome;
 };
 
-const QString kService = QString::fromLatin1(identity::kIdentifier);
+const QString kService = QString::fromLatin1(core::identity::kIdentifier);
 
 #ifdef VEXLO_SECRET_SERVICE
 // Whether a Secret Service can be asked at all: a session bus, and on it the service's name
@@ -179,28 +179,28 @@ Outcome run(Operation operation, const std::string& key, const std::string& valu
 
 }  // namespace
 
-Result<void> CredentialStore::set(const std::string& key, const std::string& value) {
-  if (auto refused = refusedAttribute(key, value)) return fail(*refused);
+core::Result<void> CredentialStore::set(const std::string& key, const std::string& value) {
+  if (auto refused = refusedAttribute(key, value)) return core::fail(*refused);
   const Outcome outcome = run(Operation::Write, key, value);
-  if (outcome.error != QKeychain::NoError) return fail(failureText(outcome.error, outcome.detail));
+  if (outcome.error != QKeychain::NoError) return core::fail(failureText(outcome.error, outcome.detail));
   return {};
 }
 
-Result<std::optional<std::string>> CredentialStore::get(const std::string& key) {
-  if (auto refused = refusedAttribute(key, {})) return fail(*refused);
+core::Result<std::optional<std::string>> CredentialStore::get(const std::string& key) {
+  if (auto refused = refusedAttribute(key, {})) return core::fail(*refused);
   const Outcome outcome = run(Operation::Read, key);
   if (outcome.error == QKeychain::EntryNotFound) return std::optional<std::string>();
-  if (outcome.error != QKeychain::NoError) return fail(failureText(outcome.error, outcome.detail));
+  if (outcome.error != QKeychain::NoError) return core::fail(failureText(outcome.error, outcome.detail));
   std::string value = outcome.data;
-  if (!core::text::isValidUtf8(value)) return fail("Data is not UTF-8 encoded");
+  if (!core::text::isValidUtf8(value)) return core::fail("Data is not UTF-8 encoded");
   return std::optional<std::string>(std::move(value));
 }
 
-Result<void> CredentialStore::remove(const std::string& key) {
-  if (auto refused = refusedAttribute(key, {})) return fail(*refused);
+core::Result<void> CredentialStore::remove(const std::string& key) {
+  if (auto refused = refusedAttribute(key, {})) return core::fail(*refused);
   const Outcome outcome = run(Operation::Delete, key);
   if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
-    return fail(failureText(outcome.error, outcome.detail));
+    return core::fail(failureText(outcome.error, outcome.detail));
   return {};
 }
 

@@ -22,11 +22,11 @@ class CredentialStore {
   CredentialStore(const CredentialStore&) = delete;
   CredentialStore& operator=(const CredentialStore&) = delete;
 
-  Result<void> set(const std::string& key, const std::string& value);
+  core::Result<void> set(const std::string& key, const std::string& value);
   // Nothing when there is no entry.
-  Result<std::optional<std::string>> get(const std::string& key);
+  core::Result<std::optional<std::string>> get(const std::string& key);
   // A missing entry is no failure.
-  Result<void> remove(const std::string& key);
+  core::Result<void> remove(const std::string& key);
 };
 
 }  // namespace vexlo::host::secrets

@@ -10,14 +10,14 @@ namespace vexlo::host::secrets {
 namespace {
 
 // The platform's messages follow the user's locale; an answer must stay valid JSON text.
-CommandResult failure(const std::string& error) { return fail(core::text::toValidUtf8(error)); }
+CommandResult failure(const std::string& error) { return core::fail(core::text::toValidUtf8(error)); }
 
-CommandResult nullOrError(const Result<void>& result) {
+CommandResult nullOrError(const core::Result<void>& result) {
   if (!result) return failure(result.error());
-  return Json(nullptr);
+  return core::Json(nullptr);
 }
 
-std::string text(const Json& args, const char* name) { return args.at(name).get<std::string>(); }
+std::string text(const core::Json& args, const char* name) { return args.at(name).get<std::string>(); }
 
 }  // namespace
 
@@ -26,21 +26,21 @@ void registerSecretCommands(Bridge& bridge, CredentialStore& store) {
   // else waits behind it.
   bridge.add(
       "secret_set", {{"key", ArgKind::String}, {"value", ArgKind::String}},
-      [&store](const Json& args, const CommandContext&) -> CommandResult {
+      [&store](const core::Json& args, const CommandContext&) -> CommandResult {
         return nullOrError(store.set(text(args, "key"), text(args, "value")));
       },
       RunOn::OwnThread);
   bridge.add(
       "secret_get", {{"key", ArgKind::String}},
-      [&store](const Json& args, const CommandContext&) -> CommandResult {
-        Result<std::optional<std::string>> value = store.get(text(args, "key"));
+      [&store](const core::Json& args, const CommandContext&) -> CommandResult {
+        core::Result<std::optional<std::string>> value = store.get(text(args, "key"));
         if (!value) return failure(value.error());
-        return *value ? Json(**value) : Json(nullptr);
+        return *value ? core::Json(**value) : core::Json(nullptr);
       },
       RunOn::OwnThread);
   bridge.add(
       "secret_delete", {{"key", ArgKind::String}},
-      [&store](const Json& args, const CommandContext&) -> CommandResult {
+      [&store](const core::Json& args, const CommandContext&) -> CommandResult {
         return nullOrError(store.remove(text(args, "key")));
       },
       RunOn::OwnThread);

@@ -88,7 +88,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
 
   // Set-up before the event loop: start-up deep links, menu, main window without decorations.
   windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
-  core::AppState::Options appStateOptions;
+  core::app_state::AppState::Options appStateOptions;
   appStateOptions.ephemeral = options_.ephemeral;
   appStateOptions.systemPrefersLight = options_.systemPrefersLight;
   appStateOptions.reducedMotion = options_.reducedMotion;

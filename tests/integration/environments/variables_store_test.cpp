@@ -23,6 +23,9 @@
 namespace vexlo::core::environments {
 namespace {
 
+using namespace vexlo::core::records;
+using namespace vexlo::core::app_state;
+
 using test::awaitTask;
 
 Variable var(std::string key, std::string value, bool secret = false) {

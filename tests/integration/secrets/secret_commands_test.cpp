@@ -20,7 +20,7 @@ namespace vexlo::test {
 namespace {
 
 // The keyring is shared by every test binary running at the same time: each key is unique.
-std::string uniqueKey(const std::string& prefix) { return "test:" + prefix + ":" + core::newId(); }
+std::string uniqueKey(const std::string& prefix) { return "test:" + prefix + ":" + core::records::newId(); }
 
 class SecretCommands : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class SecretCommands : public ::testing::Test {
     host::registerCommands(bridge_, state_);
   }
 
-  host::CommandResult call(const std::string& command, Json args) {
+  host::CommandResult call(const std::string& command, core::Json args) {
     QFuture<host::CommandResult> future = bridge_.invoke(command, std::move(args));
     future.waitForFinished();
     return future.result();
@@ -99,7 +99,7 @@ TEST_F(SecretCommands, ManyCallsAtOnceEachReachTheirOwnEntry) {
   for (int i = 0; i < 16; ++i) {
     reads[i].waitForFinished();
     ASSERT_TRUE(reads[i].result().ok());
-    EXPECT_EQ(reads[i].result().value(), Json("v" + std::to_string(i)));
+    EXPECT_EQ(reads[i].result().value(), core::Json("v" + std::to_string(i)));
   }
   for (const std::string& key : keys) EXPECT_TRUE(remove(key).ok());
 }
@@ -143,7 +143,7 @@ CliRun runCli(const QStringList& arguments, const QProcessEnvironment& environme
   return run;
 }
 
-CliRun invoke(const std::string& command, const Json& args,
+CliRun invoke(const std::string& command, const core::Json& args,
               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   return runCli({QStringLiteral("invoke"), QString::fromStdString(command), QString::fromStdString(args.dump())},
                 environment);
@@ -159,9 +159,9 @@ TEST_F(SecretCommands, CliRoundTrip) {
   EXPECT_EQ(run.out, "null\n");
   run = invoke("secret_get", {{"key", key}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Json::parse(run.out), Json("p\u00e4ss"));
+  EXPECT_EQ(core::Json::parse(run.out), core::Json("p\u00e4ss"));
   // Another process sees what this one stored: the value lives in the keyring, not in the host.
-  EXPECT_EQ(get(key).value(), Json("p\u00e4ss"));
+  EXPECT_EQ(get(key).value(), core::Json("p\u00e4ss"));
   run = invoke("secret_delete", {{"key", key}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "null\n");
@@ -213,7 +213,7 @@ TEST(SecretCommandsWithoutStore, EveryCommandSaysTheStoreCannotBeReached) {
 
   struct Case { const char* what; QProcessEnvironment environment; };
   const std::vector<Case> cases = {{"no session bus", noBus}, {"a bus without a Secret Service", noService}};
-  const std::vector<std::pair<std::string, Json>> commands = {
+  const std::vector<std::pair<std::string, core::Json>> commands = {
       {"secret_set", {{"key", "k"}, {"value", "v"}}}, {"secret_get", {{"key", "k"}}}, {"secret_delete", {{"key", "k"}}}};
   for (const Case& c : cases) {
     for (const auto& [command, args] : commands) {

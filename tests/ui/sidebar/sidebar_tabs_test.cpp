@@ -32,8 +32,8 @@ class SidebarTabsTest : public ::testing::Test {
  protected:
   SidebarTabsTest() : deepLinks({}), manager(state, deepLinks) {}
   void SetUp() override {
-    LocalStorage::instance().clear();
-    QFile::remove(paths::sqliteConnectionPath("sqlite:zantro.db"));
+    core::LocalStorage::instance().clear();
+    QFile::remove(core::paths::sqliteConnectionPath("sqlite:zantro.db"));
     context = manager.openMainWindow();
     ASSERT_NE(context, nullptr);
     view = manager.view("main");
@@ -95,7 +95,7 @@ class SidebarTabsTest : public ::testing::Test {
     return found && found->isVisible();
   }
   QString collectionName(const QString& id) {
-    const core::Collection* c = app()->data()->findCollection(id.toStdString());
+    const core::records::Collection* c = app()->data()->findCollection(id.toStdString());
     return c ? QString::fromStdString(c->name) : QString();
   }
 

@@ -9,6 +9,8 @@
 namespace vexlo::core::environments {
 namespace {
 
+using namespace vexlo::core::records;
+
 struct LineCase {
   const char* line;
   const char* key;

@@ -10,7 +10,6 @@ namespace vexlo::core::tabs {
 namespace {
 
 using namespace vexlo::core::records;
-using namespace vexlo::core::app_state;
 
 using testing::makeRequest;
 

@@ -8,7 +8,6 @@ namespace vexlo::core::tree {
 namespace {
 
 using namespace vexlo::core::records;
-using namespace vexlo::core::app_state;
 
 using testing::makeCollection;
 using testing::makeFolder;

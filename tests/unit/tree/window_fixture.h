@@ -31,7 +31,7 @@ class WindowFixture : public ::testing::Test {
     return *seed_;
   }
   void start() {
-    state_ = std::make_unique<AppState>(*storage_, AppState::Options{});
+    state_ = std::make_unique<app_state::AppState>(*storage_, app_state::AppState::Options{});
     state_->setRepository(db::Repository::forFile(dbPath()));
     state_->hydrate();
     ASSERT_TRUE(test::waitUntil([&] { return state_->frame()->hydrated(); }));
@@ -72,7 +72,7 @@ class WindowFixture : public ::testing::Test {
   QTemporaryDir dir_;
   std::unique_ptr<LocalStorage> storage_;
   std::unique_ptr<db::Repository> seed_;
-  std::unique_ptr<AppState> state_;
+  std::unique_ptr<app_state::AppState> state_;
 };
 
 }  // namespace vexlo::core::testing
