@@ -15,8 +15,8 @@
 
 #include "host/http/internal/execute_http.h"
 #include "host/http/internal/http_payload.h"
-#include "integration/http/http_test_support.h"
-#include "integration/http/loopback_http_server.h"
+#include "integration/host/http/http_test_support.h"
+#include "integration/host/http/loopback_http_server.h"
 #include "support/test_env.h"
 
 namespace vexlo::test {

@@ -16,7 +16,7 @@
 #include <openssl/x509_vfy.h>
 
 #include "host/http/internal/ca_store.h"
-#include "integration/http/http_test_support.h"
+#include "integration/host/http/http_test_support.h"
 #include "support/test_env.h"
 
 namespace vexlo::test {

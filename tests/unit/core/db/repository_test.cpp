@@ -9,7 +9,7 @@
 
 #include "core/db/internal/row_mapping.h"
 #include "core/records/record_json.h"
-#include "unit/data/data_test_support.h"
+#include "unit/core/db/data_test_support.h"
 
 using namespace vexlo::core;
 using namespace vexlo::core::records;

@@ -7,7 +7,7 @@
 #include "core/records/ids.h"
 #include "core/tree/tree_rules.h"
 #include "core/tree/tree_store.h"
-#include "unit/tree/window_fixture.h"
+#include "unit/core/tree/window_fixture.h"
 
 namespace vexlo::core::tree {
 namespace {

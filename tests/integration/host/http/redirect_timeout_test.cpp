@@ -1,8 +1,8 @@
 // Redirects (limit, method rewriting, not following) and the total time limit, on a real server.
 #include <gtest/gtest.h>
 
-#include "integration/http/http_test_support.h"
-#include "integration/http/loopback_http_server.h"
+#include "integration/host/http/http_test_support.h"
+#include "integration/host/http/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/records/record_json.h"
 #include "core/tabs/tabs_store.h"
-#include "unit/tree/window_fixture.h"
+#include "unit/core/tree/window_fixture.h"
 
 namespace vexlo::core::tabs {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/local_storage.h"
 #include "core/records/request_factory.h"
 #include "support/test_env.h"
-#include "unit/tree/tree_test_records.h"
+#include "unit/core/tree/tree_test_records.h"
 
 namespace vexlo::core::testing {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tree/tree_rules.h"
-#include "unit/tree/tree_test_records.h"
+#include "unit/core/tree/tree_test_records.h"
 
 namespace vexlo::core::tree {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/tree/sidebar_tree_model.h"
 #include "core/tree/tree_store.h"
-#include "unit/tree/window_fixture.h"
+#include "unit/core/tree/window_fixture.h"
 
 namespace vexlo::core::tree {
 namespace {

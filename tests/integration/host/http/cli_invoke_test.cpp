@@ -1,8 +1,8 @@
 // The engine's commands through `vexlo-cli invoke`, as scripts and CI use them.
 #include <gtest/gtest.h>
 
-#include "integration/http/http_test_support.h"
-#include "integration/http/loopback_http_server.h"
+#include "integration/host/http/http_test_support.h"
+#include "integration/host/http/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {

@@ -1,5 +1,5 @@
 // Helpers shared by the engine's integration tests.
-#include "integration/http/http_test_support.h"
+#include "integration/host/http/http_test_support.h"
 
 #include <QFile>
 #include <QProcess>

@@ -4,7 +4,7 @@
 
 #include "core/records/record_json.h"
 #include "core/tabs/tab_set.h"
-#include "unit/tree/tree_test_records.h"
+#include "unit/core/tree/tree_test_records.h"
 
 namespace vexlo::core::tabs {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "host/http/internal/spill_store.h"
-#include "integration/http/http_test_support.h"
-#include "integration/http/loopback_http_server.h"
+#include "integration/host/http/http_test_support.h"
+#include "integration/host/http/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {
