@@ -16,7 +16,7 @@
 #include "host/http/internal/execute_http.h"
 #include "host/http/internal/http_payload.h"
 #include "integration/host/http/http_test_support.h"
-#include "integration/host/http/loopback_http_server.h"
+#include "support/loopback_http_server.h"
 #include "support/test_env.h"
 
 namespace vexlo::test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "integration/host/http/http_test_support.h"
-#include "integration/host/http/loopback_http_server.h"
+#include "support/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "host/http/internal/spill_store.h"
 #include "integration/host/http/http_test_support.h"
-#include "integration/host/http/loopback_http_server.h"
+#include "support/loopback_http_server.h"
 
 namespace vexlo::test {
 namespace {

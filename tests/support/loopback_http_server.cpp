@@ -1,5 +1,5 @@
 // LoopbackHttpServer: accept loop, request parsing (Content-Length bodies) and connection threads.
-#include "integration/host/http/loopback_http_server.h"
+#include "support/loopback_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
