@@ -20,6 +20,7 @@
 #include "host/host_state.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
+#include "support/main_window_fixture.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
 
@@ -64,53 +65,20 @@ namespace {
 
 using test::findItem;
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public test::MainWindowFixture {
  protected:
-  FrameTest() : deepLinks({}), manager(state, deepLinks) {}
-  void SetUp() override {
-    core::LocalStorage::instance().clear();
-    QFile::remove(core::paths::sqliteConnectionPath("sqlite:zantro.db"));
-  }
-
-  // Opens the main window and waits for start-up to finish.
-  void open() {
-    context = manager.openMainWindow();
-    ASSERT_NE(context, nullptr);
-    view = manager.view("main");
-    ASSERT_TRUE(test::waitUntil([this] { return context->appState()->frame()->hydrated(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    settle();
-  }
-  // Searches the whole scene, popups included (they live in the window's overlay).
-  // With VEXLO_TEST_SCREENSHOTS=<dir>, keeps a picture of what the test looked at.
-  void saveShot(const QString& name) {
-    const QString dir = qEnvironmentVariable("VEXLO_TEST_SCREENSHOTS");
-    if (!dir.isEmpty()) view->grabWindow().save(QDir(dir).filePath(name + ".png"));
-  }
-  QQuickItem* item(const QString& name) { return findItem(view->contentItem(), name); }
-  // Lets layouts and bindings settle: positions are computed when the next frame is prepared.
-  void settle() {
-    QTest::qWait(20);
-    view->grabWindow();
-    QCoreApplication::processEvents();
-  }
   core::app_state::FrameState* frame() { return context->appState()->frame(); }
   QPointF sceneCenter(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)); }
-  QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
+  // A click that leaves the scene unsettled, so a test can look at what happens on the way.
   void click(const QString& name) {
     QQuickItem* target = item(name);
     ASSERT_NE(target, nullptr) << name.toStdString();
     QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(target).toPoint());
   }
-  // Popup contents leave the scene while their popup is closed.
+  // Shown means visible here, whatever the size.
   bool shown(const QString& name) {
     QQuickItem* found = item(name);
     return found && found->isVisible();
-  }
-  QString focusName() { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
-  void activate() {
-    view->requestActivate();
-    ASSERT_TRUE(test::waitUntil([this] { return view->isActive(); }));
   }
   // The menu a title of the menu bar opens.
   QObject* titleMenu(const QString& title) {
@@ -121,12 +89,6 @@ class FrameTest : public ::testing::Test {
     QObject* menu = titleMenu(title);
     return menu && menu->property("opened").toBool();
   }
-
-  host::HostState state;
-  host::DeepLinkFacility deepLinks;
-  WindowManager manager;
-  WindowContext* context = nullptr;
-  QQuickView* view = nullptr;
 };
 
 TEST_F(FrameTest, StoredSidebarWidthsAreClampedOrDefaulted) {
@@ -147,7 +109,7 @@ TEST_F(FrameTest, StoredSidebarWidthsAreClampedOrDefaulted) {
 TEST_F(FrameTest, OnlyZeroClosesAndOnlyOneSwaps) {
   core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarOpen, "false");
   core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarsSwapped, "true");
-  open();
+  openMain();
   EXPECT_TRUE(item("sidebar")->isVisible());
   EXPECT_FALSE(frame()->sidebarsSwapped());
   EXPECT_LT(item("sidebar")->x(), item("mainColumn")->x());
@@ -155,7 +117,7 @@ TEST_F(FrameTest, OnlyZeroClosesAndOnlyOneSwaps) {
 
 TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
   core::LocalStorage::instance().setItem(core::app_state::pref_keys::kSidebarsSwapped, "1");
-  open();
+  openMain();
   frame()->setEnvEditorOpen(true);
   settle();
   QQuickItem* sidebar = item("sidebar");
@@ -179,7 +141,7 @@ TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
 }
 
 TEST_F(FrameTest, LayoutShortcuts) {
-  open();
+  openMain();
   view->requestActivate();
   ASSERT_TRUE(test::waitUntil([this] { return view->isActive(); }));
 
@@ -204,7 +166,7 @@ TEST_F(FrameTest, LayoutShortcuts) {
 }
 
 TEST_F(FrameTest, LayoutMenuRowsActOnTheFrame) {
-  open();
+  openMain();
   QQuickItem* button = item("layoutOptions");
   ASSERT_NE(button, nullptr);
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(button).toPoint());
@@ -222,7 +184,7 @@ TEST_F(FrameTest, LayoutMenuRowsActOnTheFrame) {
 }
 
 TEST_F(FrameTest, RequestSplitterKeysAndDoubleClick) {
-  open();
+  openMain();
   core::LocalStorage::instance().setItem(core::app_state::pref_keys::kRequestEditorHeight, "300");
   QQmlComponent component(manager.engine());
   component.setData(R"(
@@ -263,7 +225,7 @@ TEST_F(FrameTest, RequestSplitterKeysAndDoubleClick) {
 
 TEST_F(FrameTest, ThemeToggleRepaintsWithTheOtherPalette) {
   core::LocalStorage::instance().setItem(core::app_state::pref_keys::kTheme, "dark");
-  open();
+  openMain();
   auto backgroundPixel = [this] {
     const QImage image = view->grabWindow();
     // The middle of the main column shows the window background.
@@ -283,7 +245,7 @@ TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
   // A directory where the database file should be: SQLite cannot open it.
   const QString dbPath = core::paths::sqliteConnectionPath("sqlite:zantro.db");
   ASSERT_TRUE(QDir().mkpath(dbPath));
-  open();
+  openMain();
   QDir(dbPath).removeRecursively();
   EXPECT_TRUE(frame()->hasInitError());
   QQuickItem* strip = item("initErrorStrip");
@@ -300,7 +262,7 @@ TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
 }
 
 TEST_F(FrameTest, BusyOverlaysShowTheirTexts) {
-  open();
+  openMain();
   frame()->setWorkspaceSwitching(true, "Team API");
   settle();
   QQuickItem* overlay = item("workspaceSwitchOverlay");
@@ -318,7 +280,7 @@ TEST_F(FrameTest, BusyOverlaysShowTheirTexts) {
 }
 
 TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
-  open();
+  openMain();
   int undone = 0;
   core::app_state::ToastList* toasts = context->appState()->toasts();
   toasts->toast(core::app_state::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
@@ -338,7 +300,7 @@ TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
 }
 
 TEST_F(FrameTest, TitleBarMenusWorkFromTheKeyboard) {
-  open();
+  openMain();
   activate();
   QSignalSpy forwarded(context, &WindowContext::appMenu);
   item("toggleVariablesPanel")->forceActiveFocus();
@@ -394,7 +356,7 @@ TEST_F(FrameTest, TitleBarMenusWorkFromTheKeyboard) {
 }
 
 TEST_F(FrameTest, LayoutMenuWorksFromTheKeyboardAndKeepsTheShortcuts) {
-  open();
+  openMain();
   activate();
   item("toggleVariablesPanel")->forceActiveFocus();
   click("layoutOptions");
@@ -428,7 +390,7 @@ TEST_F(FrameTest, LayoutMenuWorksFromTheKeyboardAndKeepsTheShortcuts) {
 }
 
 TEST_F(FrameTest, PopupsScaleWithTheZoomAndStayBesideTheirControl) {
-  open();
+  openMain();
   struct Measure {
     double itemHeight;      // a title-bar menu's item
     double gapBelowTitle;   // from the title's bottom to the menu's first item
@@ -479,7 +441,7 @@ TEST_F(FrameTest, PopupsScaleWithTheZoomAndStayBesideTheirControl) {
 }
 
 TEST_F(FrameTest, TooltipClosesWhenItsButtonOpensAMenu) {
-  open();
+  openMain();
   activate();
   QQuickItem* button = item("layoutOptions");
   const QPoint centre = sceneCenter(button).toPoint();
@@ -499,7 +461,7 @@ TEST_F(FrameTest, TooltipClosesWhenItsButtonOpensAMenu) {
 }
 
 TEST_F(FrameTest, NotificationsEnterWithARiseAndFadeUnlessMotionIsReduced) {
-  open();
+  openMain();
   core::app_state::ToastList* toasts = context->appState()->toasts();
   toasts->toast("info", "Copied");
   // The card exists at once (the list made it) and starts transparent, then fades in.
@@ -516,7 +478,7 @@ TEST_F(FrameTest, NotificationsEnterWithARiseAndFadeUnlessMotionIsReduced) {
 }
 
 TEST_F(FrameTest, NotificationsAreAnnouncedPolitelyToAssistiveTechnology) {
-  open();
+  openMain();
   std::vector<test_bridge::NameChange>& changes = test_bridge::nameChanges();
   changes.clear();
   core::app_state::ToastList* toasts = context->appState()->toasts();

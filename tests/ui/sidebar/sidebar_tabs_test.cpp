@@ -17,6 +17,7 @@
 #include "host/host_state.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
+#include "support/main_window_fixture.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
 
@@ -28,45 +29,19 @@ using namespace vexlo::core::app_state;
 
 using test::findItem;
 
-class SidebarTabsTest : public ::testing::Test {
+class SidebarTabsTest : public test::MainWindowFixture {
  protected:
-  SidebarTabsTest() : deepLinks({}), manager(state, deepLinks) {}
   void SetUp() override {
-    core::LocalStorage::instance().clear();
-    QFile::remove(core::paths::sqliteConnectionPath("sqlite:zantro.db"));
-    context = manager.openMainWindow();
-    ASSERT_NE(context, nullptr);
-    view = manager.view("main");
-    ASSERT_TRUE(test::waitUntil([this] { return context->appState()->frame()->hydrated(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    view->requestActivate();
-    ASSERT_TRUE(test::waitUntil([this] { return view->isActive(); }));
+    MainWindowFixture::SetUp();
+    openMain();
+    activate();
     // The sidebar's contents are made after the first picture.
     ASSERT_TRUE(test::waitUntil([this] { return item("sidebarContent") != nullptr; }));
     settle();
   }
 
-  core::app_state::AppState* app() { return context->appState(); }
   core::tree::TreeStore* tree() { return app()->tree(); }
   core::tabs::TabsStore* tabs() { return app()->tabs(); }
-  QQuickItem* item(const QString& name) { return findItem(view->contentItem(), name); }
-  bool shown(const QString& name) {
-    QQuickItem* found = item(name);
-    return found && found->isVisible() && found->width() > 0;
-  }
-  void settle() {
-    QTest::qWait(20);
-    view->grabWindow();
-    QCoreApplication::processEvents();
-  }
-  static QPoint center(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
-  QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
-  void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(view, button, {}, center(target));
-    settle();
-  }
-  void click(const QString& name) { click(item(name)); }
   // Waits for a menu row or dialog control (popups fill in after they open) and clicks it.
   void clickWhenShown(const QString& name) {
     ASSERT_TRUE(test::waitUntil([&] { return shown(name); })) << name.toStdString();
@@ -85,10 +60,6 @@ class SidebarTabsTest : public ::testing::Test {
     }
     return nullptr;
   }
-  // Types text key by key into the focused item.
-  void type(const char* text) {
-    for (const char* c = text; *c; ++c) QTest::keyClick(view, *c);
-  }
   QQuickItem* childOf(QQuickItem* parent, const QString& name) { return findItem(parent, name); }
   bool popupOpen(const QString& name) {
     QQuickItem* found = item(name);
@@ -98,12 +69,6 @@ class SidebarTabsTest : public ::testing::Test {
     const core::records::Collection* c = app()->data()->findCollection(id.toStdString());
     return c ? QString::fromStdString(c->name) : QString();
   }
-
-  host::HostState state;
-  host::DeepLinkFacility deepLinks;
-  WindowManager manager;
-  WindowContext* context = nullptr;
-  QQuickView* view = nullptr;
 };
 
 TEST_F(SidebarTabsTest, NewMenuCreatesACollectionRenamedInlineWithTheKeyboard) {
