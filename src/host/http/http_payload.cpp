@@ -1,17 +1,9 @@
-// Decoding of HttpRequestPayload from JSON with the decoder's reason texts; header look-up.
+// Decoding of HttpRequestPayload from JSON with the decoder's reason texts.
 #include "host/http/internal/http_payload.h"
 
-#include "core/text/ascii.h"
 #include "host/bridge.h"
 
 namespace vexlo::host::http {
-
-bool hasHeader(const std::vector<HeaderPair>& headers, std::string_view name) {
-  for (const HeaderPair& header : headers) {
-    if (core::text::equalsIgnoringAsciiCase(header.first, name)) return true;
-  }
-  return false;
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-// HttpRequestPayload and FormPart: the request record `execute_http` receives, and its decoder.
+// The decoder of the request record `execute_http` receives (the record itself lives in core).
 #pragma once
 
 #include <cstdint>
@@ -9,34 +9,15 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/records/http_payload.h"
 #include "core/result.h"
 
 namespace vexlo::host::http {
 
-using HeaderPair = std::pair<std::string, std::string>;
-
-// Whether a header of that name (compared ignoring ASCII case) is among `headers`.
-bool hasHeader(const std::vector<HeaderPair>& headers, std::string_view name);
-
-struct FormPart {
-  std::string key;
-  std::string value;
-  std::string type;  // "file" makes a file part
-  std::optional<std::string> filePath;
-};
-
-struct HttpRequestPayload {
-  std::string method;
-  std::string url;
-  std::vector<HeaderPair> headers;
-  std::string bodyMode;  // "raw", "form-data", "urlencoded"; anything else: no body
-  std::optional<std::string> rawBody;
-  std::optional<std::vector<FormPart>> formData;
-  std::optional<std::vector<HeaderPair>> urlencoded;
-  bool followRedirects = true;
-  std::uint64_t timeoutMs = 30000;
-  bool verifyTls = true;
-};
+using core::records::FormPart;
+using core::records::hasHeader;
+using core::records::HeaderPair;
+using core::records::HttpRequestPayload;
 
 // Decodes the `req` argument; the error is the decoder's reason ("missing field `method`",
 // "invalid type: integer `5`, expected a string", …). Unknown keys are ignored.
