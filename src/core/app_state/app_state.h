@@ -12,7 +12,11 @@
 #include "core/app_state/workspace_data.h"
 #include "core/environments/variables_store.h"
 #include "core/records/records.h"
+#include "core/scripts/script_runner.h"
 #include "core/secrets/secret_store.h"
+#include "core/send/history_store.h"
+#include "core/send/http_exchange.h"
+#include "core/send/send_pipeline.h"
 #include "core/tabs/tabs_store.h"
 #include "core/tree/tree_store.h"
 
@@ -33,6 +37,8 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::tree::TreeStore* tree READ tree CONSTANT)
   Q_PROPERTY(vexlo::core::tabs::TabsStore* tabs READ tabs CONSTANT)
   Q_PROPERTY(vexlo::core::environments::VariablesStore* variables READ variables CONSTANT)
+  Q_PROPERTY(vexlo::core::send::SendPipeline* send READ send CONSTANT)
+  Q_PROPERTY(vexlo::core::send::HistoryStore* history READ historyStore CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -48,6 +54,10 @@ class AppState : public QObject {
     // Where secret variable values live: the credential store through the host's commands, or
     // (when none is given) a memory map of this window's own.
     std::shared_ptr<secrets::SecretStore> secretStore = {};
+    // How sends reach the HTTP engine (none: every send fails with "DESKTOP_REQUIRED") and what
+    // runs user scripts.
+    std::shared_ptr<send::HttpExchange> httpExchange = {};
+    std::shared_ptr<scripts::ScriptRunner> scriptRunner = {};
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -60,6 +70,8 @@ class AppState : public QObject {
   tree::TreeStore* tree() { return &tree_; }
   tabs::TabsStore* tabs() { return &tabs_; }
   environments::VariablesStore* variables() { return &variables_; }
+  send::SendPipeline* send() { return &send_; }
+  send::HistoryStore* historyStore() { return &history_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -111,6 +123,8 @@ class AppState : public QObject {
   std::shared_ptr<db::Repository> repository_;
   tree::TreeStore tree_;
   tabs::TabsStore tabs_;
+  send::SendPipeline send_;
+  send::HistoryStore history_;
   bool hydrateStarted_ = false;
 };
 

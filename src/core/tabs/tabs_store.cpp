@@ -256,6 +256,14 @@ void TabsStore::openRequest(const QString& requestId) {
   if (tree_) tree_->setActiveCollection(collectionId);
 }
 
+void TabsStore::openDraft(const records::Request& draft) {
+  leaveActiveTab();
+  records::Tab tab{records::newId(), draft.id, true, true};
+  const std::string tabId = tab.id;
+  appendTab(std::move(tab), records::normalizeDraft(draft));
+  activate(tabId);
+}
+
 void TabsStore::createNewRequest() {
   const std::string collectionId = targetCollectionId();
   records::Request request = records::newRequestRecord();
@@ -396,6 +404,31 @@ void TabsStore::setResponse(const std::string& tabId, records::ResponseRecord re
   if (it != set_.responses.end() && it->second.bodySpillPath != response.bodySpillPath) releaseSpill(it->second);
   set_.responses[tabId] = std::move(response);
   Q_EMIT responseChanged(text(tabId));
+  changed();
+}
+
+const records::ResponseRecord* TabsStore::response(const std::string& tabId) const {
+  auto it = set_.responses.find(tabId);
+  return it == set_.responses.end() ? nullptr : &it->second;
+}
+
+void TabsStore::removeResponse(const std::string& tabId) {
+  auto it = set_.responses.find(tabId);
+  if (it == set_.responses.end()) return;
+  const records::ResponseRecord removed = std::move(it->second);
+  set_.responses.erase(it);
+  releaseSpill(removed);
+  Q_EMIT responseChanged(text(tabId));
+  changed();
+}
+
+void TabsStore::replaceDraft(const std::string& tabId, records::Request draft, bool markDirty) {
+  const int index = set_.indexOf(tabId);
+  if (index < 0) return;
+  set_.drafts[tabId] = std::move(draft);
+  if (markDirty) set_.tabs[static_cast<std::size_t>(index)].dirty = true;
+  tabRowChanged(tabId);
+  Q_EMIT draftChanged(text(tabId));
   changed();
 }
 

@@ -126,6 +126,8 @@ class TabsStore : public QObject {
   // The operations on tabs.
   Q_INVOKABLE void openRequest(const QString& requestId);
   Q_INVOKABLE void createNewRequest();
+  // Opens a request that is not (or not yet) stored, as an unsaved scratch tab with that draft.
+  void openDraft(const records::Request& draft);
   Q_INVOKABLE void duplicateTab(const QString& tabId);
   Q_INVOKABLE void setActiveTab(const QString& tabId);
   void patchDraft(const DraftPatch& patch);
@@ -147,6 +149,12 @@ class TabsStore : public QObject {
   Q_INVOKABLE void setAlwaysDiscardUnsaved(bool discard);
   // The active tab's last response (from the send pipeline); replacing one releases its spill file.
   void setResponse(const std::string& tabId, records::ResponseRecord response);
+  const records::ResponseRecord* response(const std::string& tabId) const;
+  // Takes the tab's response away (a failed send); its spill file is released.
+  void removeResponse(const std::string& tabId);
+  // Replaces the tab's draft with a renamed copy (automatic naming at send); the tab becomes dirty
+  // only when asked, since renaming a saved request changes the saved copy as well.
+  void replaceDraft(const std::string& tabId, records::Request draft, bool markDirty);
 
   // Used by the tree operations.
   // Takes the tabs that match out of the list without a prompt, remembering each with its

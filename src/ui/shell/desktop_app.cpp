@@ -15,6 +15,7 @@
 #include "core/app_paths.h"
 #include "core/secrets/secret_store.h"
 #include "host/commands.h"
+#include "host/http/bridge_http_exchange.h"
 #include "host/secrets/bridge_secret_store.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
@@ -99,6 +100,8 @@ DesktopApp::StartOutcome DesktopApp::start() {
   } else {
     appStateOptions.secretStore = std::make_shared<host::secrets::BridgeSecretStore>(bridge_);
   }
+  // Sends go to the HTTP engine through the bridge, in the keeps-nothing mode as well.
+  appStateOptions.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge_);
   windows_->setAppStateOptions(appStateOptions);
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,

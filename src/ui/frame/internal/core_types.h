@@ -7,6 +7,8 @@
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
 #include "core/environments/variables_store.h"
+#include "core/send/history_store.h"
+#include "core/send/send_pipeline.h"
 #include "core/tabs/tabs_store.h"
 #include "core/tree/sidebar_tree_model.h"
 #include "core/tree/tree_store.h"
@@ -59,6 +61,20 @@ struct VariablesStoreForeign {
   Q_GADGET
   QML_FOREIGN(vexlo::core::environments::VariablesStore)
   QML_NAMED_ELEMENT(VariablesStore)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct SendPipelineForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::send::SendPipeline)
+  QML_NAMED_ELEMENT(SendPipeline)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct HistoryStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::send::HistoryStore)
+  QML_NAMED_ELEMENT(HistoryStore)
   QML_UNCREATABLE("Owned by the application state")
 };
 

@@ -1,0 +1,207 @@
+// The request history: recording with its cap, the panel's search, and the Open, Re-run and Save actions.
+#include "core/send/history_store.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "core/app_state/toast_list.h"
+#include "core/app_state/workspace_data.h"
+#include "core/db/repository.h"
+#include "core/records/ids.h"
+#include "core/records/record_json.h"
+#include "core/records/request_factory.h"
+#include "core/send/send_pipeline.h"
+#include "core/tabs/tabs_store.h"
+#include "core/tree/tree_store.h"
+
+namespace vexlo::core::send {
+
+namespace {
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString historyPathText(const std::string& url) {
+  QString text = qstr(url);
+  static const QRegularExpression schemeAndHost(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]*"));
+  text.remove(schemeAndHost);
+  if (text.startsWith(QLatin1String("{{"))) {
+    const qsizetype close = text.indexOf(QLatin1String("}}"));
+    if (close >= 0) text = text.mid(close + 2);
+  }
+  return text.isEmpty() ? qstr(url) : text;
+}
+
+QString statusClass(int status) {
+  if (status >= 200 && status < 300) return QStringLiteral("2xx");
+  if (status >= 400 && status < 500) return QStringLiteral("4xx");
+  if (status >= 500 && status < 600) return QStringLiteral("5xx");
+  return QStringLiteral("3xx");
+}
+
+// ---- the panel's rows ----
+
+HistoryListModel::HistoryListModel(const HistoryStore& store, QObject* parent)
+    : QAbstractListModel(parent), store_(store) {}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
+  const records::HistoryEntry& entry = store_.entries()[rows_[static_cast<std::size_t>(index.row())]];
+  switch (role) {
+    case IdRole: return qstr(entry.id);
+    case MethodRole: return qstr(entry.method);
+    case UrlRole: return qstr(entry.url);
+    case PathRole: return historyPathText(entry.url);
+    case StatusRole: return entry.response.status;
+    case StatusClassRole: return statusClass(entry.response.status);
+    case LatencyRole: return QString::number(static_cast<qint64>(entry.response.latencyMs)) + QStringLiteral(" ms");
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const {
+  return {{IdRole, "entryId"},    {MethodRole, "method"},           {UrlRole, "url"},        {PathRole, "pathText"},
+          {StatusRole, "status"}, {StatusClassRole, "statusClass"}, {LatencyRole, "latency"}};
+}
+
+// ---- the store ----
+
+HistoryStore::HistoryStore(app_state::WorkspaceData& data, tabs::TabsStore& tabs, tree::TreeStore& tree,
+                           app_state::ToastList& toasts, RepositoryRef repository, QObject* parent)
+    : QObject(parent),
+      data_(data),
+      tabs_(tabs),
+      tree_(tree),
+      toasts_(toasts),
+      repository_(std::move(repository)),
+      model_(*this) {
+  // Start-up and reloads replace the whole list.
+  connect(&data_, &app_state::WorkspaceData::historyChanged, this, [this] {
+    refilter();
+    Q_EMIT historyChanged();
+  });
+}
+
+const std::vector<records::HistoryEntry>& HistoryStore::entries() const { return data_.history; }
+
+int HistoryStore::count() const { return static_cast<int>(data_.history.size()); }
+
+QString HistoryStore::countLabel() const { return QString::number(count()) + QStringLiteral(" requests"); }
+
+QString HistoryStore::emptyText() const {
+  if (data_.history.empty()) return QStringLiteral("Requests you send show up here");
+  if (model_.rows_.empty()) return QStringLiteral("No matching requests");
+  return {};
+}
+
+void HistoryStore::setSearch(const QString& search) {
+  if (search == search_) return;
+  search_ = search;
+  refilter();
+  Q_EMIT searchChanged();
+}
+
+void HistoryStore::refilter() {
+  const QString needle = search_.trimmed();
+  model_.beginResetModel();
+  model_.rows_.clear();
+  for (std::size_t i = 0; i < data_.history.size(); ++i) {
+    const records::HistoryEntry& entry = data_.history[i];
+    if (needle.isEmpty() || qstr(entry.url).contains(needle, Qt::CaseInsensitive) ||
+        qstr(entry.method).contains(needle, Qt::CaseInsensitive)) {
+      model_.rows_.push_back(i);
+    }
+  }
+  model_.endResetModel();
+  Q_EMIT rowsChanged();
+}
+
+void HistoryStore::record(records::HistoryEntry entry) {
+  const records::HistoryEntry stored = entry;
+  data_.history.insert(data_.history.begin(), std::move(entry));
+  if (data_.history.size() > static_cast<std::size_t>(records::HISTORY_LIMIT)) {
+    data_.history.resize(static_cast<std::size_t>(records::HISTORY_LIMIT));
+  }
+  db::Repository* repository = repository_();
+  if (!repository || !repository->insertHistory(stored)) {
+    toasts_.toast(QStringLiteral("danger"), QStringLiteral("Could not save request history"));
+  }
+  Q_EMIT data_.historyChanged();
+}
+
+const records::HistoryEntry* HistoryStore::find(const std::string& id) const {
+  auto it = std::find_if(data_.history.begin(), data_.history.end(),
+                         [&id](const records::HistoryEntry& entry) { return entry.id == id; });
+  return it == data_.history.end() ? nullptr : &*it;
+}
+
+bool HistoryStore::storeRequest(const records::Request& request) {
+  // A viewer's tree does not change, as with every other tree operation.
+  db::Repository* repository = repository_();
+  if (!repository || !data_.canEditTree()) return false;
+  if (Result<void> stored = repository->upsertRequest(request); !stored) {
+    toasts_.toast(QStringLiteral("danger"), qstr(stored.error()));
+    return false;
+  }
+  data_.requests.push_back(request);
+  Q_EMIT data_.treeChanged();
+  return true;
+}
+
+void HistoryStore::openHistory(const QString& entryId) {
+  const records::HistoryEntry* entry = find(entryId.toStdString());
+  if (!entry) return;
+  const records::Request& request = entry->request;
+  if (!data_.findRequest(request.id)) {
+    // The request was deleted since: the entry's copy becomes a saved request again.
+    if (!storeRequest(request)) return;
+  }
+  tabs_.openRequest(qstr(request.id));
+}
+
+void HistoryStore::rerunHistory(const QString& entryId) {
+  if (!find(entryId.toStdString())) return;
+  openHistory(entryId);
+  if (pipeline_) pipeline_->sendActive();
+}
+
+void HistoryStore::promoteHistory(const QString& entryId) {
+  const records::HistoryEntry* found = find(entryId.toStdString());
+  if (!found) return;
+  const records::HistoryEntry entry = *found;
+  std::string collectionId;
+  if (tree_.activeCollectionId() && data_.findCollection(*tree_.activeCollectionId())) {
+    collectionId = *tree_.activeCollectionId();
+  } else if (!data_.collections.empty()) {
+    collectionId = data_.collections.front().id;
+  } else {
+    collectionId = tree_.createCollection().toStdString();
+  }
+  if (collectionId.empty()) return;
+
+  // The entry's request is the template; identity, place and times are the new request's own.
+  Json overrides = records::toJson(entry.request);
+  for (const char* key : {"id", "workspaceId", "ownerId", "folderId", "sortOrder", "createdBy", "updatedBy",
+                          "createdAt", "updatedAt", "deletedAt"}) {
+    overrides.erase(key);
+  }
+  overrides["name"] = entry.request.name.empty() ? entry.url : entry.request.name;
+  overrides["collectionId"] = collectionId;
+  records::Request request = records::newRequestRecord(overrides);
+  if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;
+  request.ownerId = data_.userId;
+  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(), [&](const records::Request& r) {
+    return r.collectionId == collectionId && !r.folderId;
+  });
+
+  if (!storeRequest(request)) return;
+  tabs_.openRequest(qstr(request.id));
+}
+
+}  // namespace vexlo::core::send
