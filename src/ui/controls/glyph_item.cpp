@@ -110,6 +110,14 @@ QHash<QString, QPainterPath> makePaths() {
   line(p, 3, 8, 13, 8);
   paths.insert(QStringLiteral("plus"), p);
 
+  // A clock face with its hands at ten past two.
+  p = {};
+  p.addEllipse(QPointF(8, 8), 6, 6);
+  p.moveTo(8, 4.5);
+  p.lineTo(8, 8);
+  p.lineTo(10.5, 9.5);
+  paths.insert(QStringLiteral("history"), p);
+
   p = {};
   p.moveTo(6, 4);
   p.lineTo(10, 8);

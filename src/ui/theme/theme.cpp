@@ -25,6 +25,13 @@ QColor Theme::methodColor(const QString& method) const {
   return value.isEmpty() ? textMuted() : QColor(value);
 }
 
+QColor Theme::statusColor(const QString& statusClass) const {
+  if (statusClass == QLatin1String("2xx")) return success();
+  if (statusClass == QLatin1String("4xx")) return warning();
+  if (statusClass == QLatin1String("5xx")) return danger();
+  return info();
+}
+
 int Theme::fontSize(int step) const {
   static const int scale[] = {9, 11, 12, 13, 14, 16, 18, 20, 22, 28};
   if (step < 0) return scale[0];

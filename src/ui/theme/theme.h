@@ -83,6 +83,8 @@ class Theme : public QObject {
   Q_INVOKABLE QColor token(const QString& name) const;
   // The colour of an HTTP method (unknown methods use the muted text colour).
   Q_INVOKABLE QColor methodColor(const QString& method) const;
+  // The colour of a status class ("2xx", "4xx", "5xx"; anything else is drawn as 3xx).
+  Q_INVOKABLE QColor statusColor(const QString& statusClass) const;
   // Font sizes of the scale: 9, 11, 12, 13 (base), 14, 16, 18, 20, 22, 28.
   Q_INVOKABLE int fontSize(int step) const;
 

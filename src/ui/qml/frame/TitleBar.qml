@@ -69,6 +69,16 @@ Rectangle {
         Item { Layout.fillWidth: true; Layout.fillHeight: true }
 
         IconButton {
+            objectName: "historyToggle"
+            icon: "history"
+            label: "History"
+            tip: "History"
+            checkable: true
+            checked: bar.appState.frame.historyOpen
+            onClicked: bar.appState.frame.setHistoryOpen(!bar.appState.frame.historyOpen)
+        }
+
+        IconButton {
             objectName: "themeToggle"
             icon: Theme.dark ? "sun" : "moon"
             label: "Toggle theme"
