@@ -17,10 +17,18 @@ struct Entry {
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> table = {
       {{"curl", "cURL", "cURL"}, gen::curl},
+      {{"dart-dio", "Dart", "Dio"}, gen::dartDio, false},
+      {{"dart-http", "Dart", "HTTP"}, gen::dartHttp, false},
       {{"javascript-fetch", "JavaScript", "Fetch"}, gen::javascriptFetch},
       {{"javascript-jquery", "JavaScript", "jQuery"}, gen::javascriptJquery, false},
       {{"javascript-xhr", "JavaScript", "XHR"}, gen::javascriptXhr},
+      {{"nodejs-axios", "NodeJS", "Axios"}, gen::nodejsAxios},
+      {{"nodejs-native", "NodeJS", "Native"}, gen::nodejsNative, false},
+      {{"nodejs-request", "NodeJS", "Request"}, gen::nodejsRequest},
+      {{"nodejs-unirest", "NodeJS", "Unirest"}, gen::nodejsUnirest},
       {{"postman-cli", "Postman CLI", "Postman CLI"}, gen::postmanCli},
+      {{"python-httpclient", "Python", "http.client"}, gen::pythonHttpClient, false},
+      {{"python-requests", "Python", "Requests"}, gen::pythonRequests},
       {{"shell-httpie", "Shell", "Httpie"}, gen::shellHttpie},
       {{"shell-wget", "Shell", "wget"}, gen::shellWget},
   };
