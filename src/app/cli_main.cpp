@@ -1,9 +1,10 @@
-// main() of `vexlo-cli`, the headless tool: native commands (and later import, export, snippets).
+// main() of `vexlo-cli`, the headless tool: native commands, sending requests (and later import, export, snippets).
 #include <QCoreApplication>
 
 #include <cstdio>
 
 #include "app/cli_invoke.h"
+#include "app/cli_send.h"
 #include "core/app_identity.h"
 
 namespace {
@@ -12,6 +13,8 @@ void printUsage() {
   std::fputs(
       "usage: vexlo-cli <command> …\n"
       "  invoke <command> ['<json arguments>']   run a native command; prints the JSON result\n"
+      "  send <request-id | request.json> [--environment <name> | --environment-file <file>]\n"
+      "       [--globals-file <file>]             send a request as the app would; prints a JSON report\n"
       "  --version                               print the version\n",
       stderr);
 }
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
   }
   const QString verb = args.takeFirst();
   if (verb == QLatin1String("invoke")) return vexlo::cli::runInvoke(args);
+  if (verb == QLatin1String("send")) return vexlo::cli::runSend(args);
   if (verb == QLatin1String("--version")) {
     std::printf("%s\n", vexlo::core::identity::kVersion);
     return 0;
