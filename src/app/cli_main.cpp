@@ -5,6 +5,7 @@
 
 #include "app/cli_invoke.h"
 #include "app/cli_send.h"
+#include "app/cli_snippet.h"
 #include "core/app_identity.h"
 
 namespace {
@@ -15,6 +16,8 @@ void printUsage() {
       "  invoke <command> ['<json arguments>']   run a native command; prints the JSON result\n"
       "  send <request-id | request.json> [--environment <name> | --environment-file <file>]\n"
       "       [--globals-file <file>]             send a request as the app would; prints a JSON report\n"
+      "  snippet --target <id> [--settings '<json>'] <request.json> | --list   print a code snippet, or the targets\n"
+      "  copy-curl <request.json>                print the sidebar's cURL copy of a request\n"
       "  --version                               print the version\n",
       stderr);
 }
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   const QString verb = args.takeFirst();
   if (verb == QLatin1String("invoke")) return vexlo::cli::runInvoke(args);
   if (verb == QLatin1String("send")) return vexlo::cli::runSend(args);
+  if (verb == QLatin1String("snippet")) return vexlo::cli::runSnippet(args);
+  if (verb == QLatin1String("copy-curl")) return vexlo::cli::runCopyCurl(args);
   if (verb == QLatin1String("--version")) {
     std::printf("%s\n", vexlo::core::identity::kVersion);
     return 0;
