@@ -10,11 +10,10 @@ bool hasFileRows(const SnippetRequest& r) {
   return false;
 }
 
-Block headerObject(const SnippetRequest& r) {
-  if (r.headers.empty()) return Block{Line{"{}"}};
+Block headerObject(const std::vector<Pair>& headers) {
+  if (headers.empty()) return Block{Line{"{}"}};
   std::vector<Block> rows;
-  for (const auto& [key, value] : r.headers)
-    rows.push_back(Block{Line{"  " + jsonQuote(key) + ": " + jsonQuote(value)}});
+  for (const auto& [key, value] : headers) rows.push_back(Block{Line{"  " + jsonQuote(key) + ": " + jsonQuote(value)}});
   Block out{Line{"{"}};
   append(out, joinedWith(std::move(rows), ","));
   add(out, "}");
@@ -71,7 +70,8 @@ Block javascriptFetch(const Context& c) {
   add(out, "const response = await fetch(" + jsonQuote(r.url) + ", {");
   std::vector<Block> options;
   options.push_back(Block{Line{"  method: " + jsonQuote(r.method)}});
-  if (!r.headers.empty()) options.push_back(nestedAfter("  headers: ", headerObject(r), "  "));
+  const std::vector<Pair> headers = headersBesideLibraryForm(r);
+  if (!headers.empty()) options.push_back(nestedAfter("  headers: ", headerObject(headers), "  "));
   if (auto body = bodyExpression(c, FileRows::ReadFromDisk)) options.push_back(nestedAfter("  body: ", *body, "  "));
   if (!c.settings.followRedirect) options.push_back(Block{Line{"  redirect: " + jsonQuote("manual")}});
   if (c.settings.requestTimeout > 0)
@@ -87,7 +87,7 @@ Block javascriptXhr(const Context& c) {
   const SnippetRequest& r = c.request;
   Block out{Line{"const xhr = new XMLHttpRequest();"},
             Line{"xhr.open(" + jsonQuote(r.method) + ", " + jsonQuote(r.url) + ");"}};
-  for (const auto& [key, value] : r.headers)
+  for (const auto& [key, value] : headersBesideLibraryForm(r))
     add(out, "xhr.setRequestHeader(" + jsonQuote(key) + ", " + jsonQuote(value) + ");");
   add(out, "xhr.onload = () => console.log(xhr.responseText);");
   if (auto body = bodyExpression(c, FileRows::FromFileInput))

@@ -62,8 +62,27 @@ Block cLibcurl(const Context& c) {
           "  headers = curl_slist_append(headers, " + cQuote(value.empty() ? key + ";" : key + ": " + value) + ");");
     add(out, "  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);");
   }
-  if (c.hasBody()) add(out, "  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, " + cQuote(c.body()) + ");");
+  const bool mime = !c.hasBody() && r.urlencoded.empty() && !r.form.empty();
+  if (c.hasBody()) {
+    add(out, "  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, " + cQuote(c.body()) + ");");
+  } else if (!r.urlencoded.empty()) {
+    // libcurl posts POSTFIELDS as a urlencoded form.
+    add(out, "  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, " + cQuote(formUrlencoded(r.urlencoded)) + ");");
+  } else if (mime) {
+    add(out, "  curl_mime *mime = curl_mime_init(curl);");
+    add(out, "  curl_mimepart *part;");
+    for (const FormRow& row : r.form) {
+      add(out, "  part = curl_mime_addpart(mime);");
+      add(out, "  curl_mime_name(part, " + cQuote(row.key) + ");");
+      if (row.isFile)
+        add(out, "  curl_mime_filedata(part, " + cQuote(row.value.empty() ? "/path/to/file" : row.value) + ");");
+      else
+        add(out, "  curl_mime_data(part, " + cQuote(row.value) + ", CURL_ZERO_TERMINATED);");
+    }
+    add(out, "  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);");
+  }
   add(out, "  curl_easy_perform(curl);");
+  if (mime) add(out, "  curl_mime_free(mime);");
   if (!r.headers.empty()) add(out, "  curl_slist_free_all(headers);");
   add(out, "  curl_easy_cleanup(curl);");
   add(out, "}");

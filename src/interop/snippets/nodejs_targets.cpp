@@ -15,25 +15,6 @@ Block headerObject(const SnippetRequest& r) {
   return out;
 }
 
-// Fixed so that the same request always gives the same snippet.
-constexpr const char* kBoundary = "----VexloFormBoundary7MA4YWxkTrZu0gW";
-
-// A name or file name inside a quoted multipart parameter, as browsers write it.
-std::string multipartName(const std::string& text) {
-  std::string out;
-  for (const char ch : text) {
-    if (ch == '"')
-      out += "%22";
-    else if (ch == '\r')
-      out += "%0D";
-    else if (ch == '\n')
-      out += "%0A";
-    else
-      out.push_back(ch);
-  }
-  return out;
-}
-
 bool isAscii(std::string_view text) {
   for (const char ch : text)
     if (static_cast<unsigned char>(ch) >= 0x80) return false;
@@ -136,27 +117,20 @@ Block nodejsNative(const Context& c) {
   } else if (!r.form.empty()) {
     // http.request takes bytes, not an object: the multipart body is put together here, the
     // files read from disk, and the boundary named in the Content-Type.
-    const std::string dashes = std::string("--") + kBoundary;
     data = Block{Line{"Buffer.concat(["}};
     for (const FormRow& row : r.form) {
       if (row.isFile) {
         const std::string path = row.value.empty() ? "/path/to/file" : row.value;
-        add(*data, i + "Buffer.from(" +
-                       jsSingleQuote(dashes + "\r\nContent-Disposition: form-data; name=\"" + multipartName(row.key) +
-                                     "\"; filename=\"" + multipartName(baseName(path)) + "\"\r\n\r\n") +
-                       "),");
+        add(*data, i + "Buffer.from(" + jsSingleQuote(multipartPartHead(row, baseName(path))) + "),");
         add(*data, i + "fs.readFileSync(" + jsSingleQuote(path) + "),");
         add(*data, i + "Buffer.from(" + jsSingleQuote("\r\n") + "),");
       } else {
-        add(*data, i + "Buffer.from(" +
-                       jsSingleQuote(dashes + "\r\nContent-Disposition: form-data; name=\"" + multipartName(row.key) +
-                                     "\"\r\n\r\n" + row.value + "\r\n") +
-                       "),");
+        add(*data, i + "Buffer.from(" + jsSingleQuote(multipartPartHead(row) + row.value + "\r\n") + "),");
       }
     }
-    add(*data, i + "Buffer.from(" + jsSingleQuote(dashes + "--\r\n") + ")");
+    add(*data, i + "Buffer.from(" + jsSingleQuote("--" + std::string(kFormBoundary) + "--\r\n") + ")");
     add(*data, "])");
-    contentType = jsSingleQuote(std::string("multipart/form-data; boundary=") + kBoundary);
+    contentType = jsSingleQuote("multipart/form-data; boundary=" + std::string(kFormBoundary));
   } else if (c.hasBody()) {
     data = countsAsJson(r) ? jsonStringifyExpression(c.body(), i) : Block{Line{jsonQuote(c.body())}};
     byteLengthDiffers = !isAscii(c.body());

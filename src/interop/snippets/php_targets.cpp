@@ -17,7 +17,26 @@ Block phpCurl(const Context& c) {
     append(out, joinedWith(std::move(rows), ","));
     add(out, "  ],");
   }
-  if (c.hasBody()) add(out, "  CURLOPT_POSTFIELDS => " + phpQuote(c.body()) + ",");
+  if (c.hasBody()) {
+    add(out, "  CURLOPT_POSTFIELDS => " + phpQuote(c.body()) + ",");
+  } else if (!r.urlencoded.empty() || !r.form.empty()) {
+    // An array posts multipart form data (a CURLFile uploads the file's content); the same array
+    // through http_build_query() posts a urlencoded form.
+    std::vector<Block> rows;
+    for (const auto& [key, value] : r.urlencoded)
+      rows.push_back(Block{Line{"    " + phpQuote(key) + " => " + phpQuote(value)}});
+    for (const FormRow& row : r.form) {
+      // CURLFile posts the whole path as the file name unless given the name to post.
+      const std::string path = row.value.empty() ? "/path/to/file" : row.value;
+      rows.push_back(
+          Block{Line{"    " + phpQuote(row.key) + " => " +
+                     (row.isFile ? "new CURLFile(" + phpQuote(path) + ", null, " + phpQuote(baseName(path)) + ")"
+                                 : phpQuote(row.value))}});
+    }
+    add(out, r.form.empty() ? "  CURLOPT_POSTFIELDS => http_build_query([" : "  CURLOPT_POSTFIELDS => [");
+    append(out, joinedWith(std::move(rows), ","));
+    add(out, r.form.empty() ? "  ])," : "  ],");
+  }
   // The extension does not follow redirects unless told to, so both choices are written out.
   add(out, std::string("  CURLOPT_FOLLOWLOCATION => ") + (c.settings.followRedirect ? "true" : "false") + ",");
   if (c.settings.requestTimeout > 0)

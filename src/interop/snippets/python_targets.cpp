@@ -1,5 +1,5 @@
 // Python targets: Requests and the standard library's http.client.
-#include "core/records/query_string.h"
+#include "core/text/ascii.h"
 #include "interop/snippets/internal/generators.h"
 
 namespace vexlo::interop::snippets::gen {
@@ -21,12 +21,6 @@ std::string pythonBody(const std::string& text) {
   return jsonQuote(text);
 }
 
-std::string formEncoded(const std::vector<Pair>& pairs) {
-  std::vector<core::records::KeyValueRow> rows;
-  for (const auto& [key, value] : pairs) rows.push_back({"", key, value, true});
-  return core::records::buildQueryString(rows);
-}
-
 }  // namespace
 
 Block pythonRequests(const Context& c) {
@@ -39,7 +33,8 @@ Block pythonRequests(const Context& c) {
     for (const auto& [key, value] : rows) out.emplace_back(key, jsonQuote(value));
     return out;
   };
-  if (!r.headers.empty()) arguments.push_back(dictArgument("headers", quotedValues(r.headers)));
+  const std::vector<Pair> headers = headersBesideLibraryForm(r);
+  if (!headers.empty()) arguments.push_back(dictArgument("headers", quotedValues(headers)));
   if (c.hasBody()) arguments.push_back(Block{Line{"    data=" + pythonBody(c.body())}});
   if (!r.urlencoded.empty()) arguments.push_back(dictArgument("data", quotedValues(r.urlencoded)));
   if (!r.form.empty()) {
@@ -73,14 +68,36 @@ Block pythonHttpClient(const Context& c) {
   add(out, "headers = {");
   std::vector<Pair> headers = r.headers;
   std::string payload = c.hasBody() ? c.body() : "";
+  Block multipart;
   if (!c.hasBody() && !r.urlencoded.empty()) {
-    payload = formEncoded(r.urlencoded);
+    payload = formUrlencoded(r.urlencoded);
     if (!headerValue(r, "Content-Type")) headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  } else if (!c.hasBody() && !r.form.empty()) {
+    // http.client sends bytes as they are: the multipart body is put together here, the files
+    // read from disk, and the boundary named in the Content-Type.
+    std::erase_if(headers, [](const Pair& h) { return core::text::equalsIgnoringAsciiCase(h.first, "Content-Type"); });
+    headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(kFormBoundary));
+    add(multipart, "payload = b\"\".join([");
+    for (const FormRow& row : r.form) {
+      if (row.isFile) {
+        const std::string path = row.value.empty() ? "/path/to/file" : row.value;
+        add(multipart, i + jsonQuote(multipartPartHead(row, baseName(path))) + ".encode(),");
+        add(multipart, i + "open(" + jsonQuote(path) + ", \"rb\").read(),");
+        add(multipart, i + jsonQuote("\r\n") + ".encode(),");
+      } else {
+        add(multipart, i + jsonQuote(multipartPartHead(row) + row.value + "\r\n") + ".encode(),");
+      }
+    }
+    add(multipart, i + jsonQuote("--" + std::string(kFormBoundary) + "--\r\n") + ".encode(),");
+    add(multipart, "])");
   }
   if (headers.empty()) add(out, "");
   for (const auto& [key, value] : headers) add(out, i + jsonQuote(key) + ": " + jsonQuote(value) + ",");
   add(out, "}");
-  add(out, "payload = " + pythonBody(payload));
+  if (multipart.empty())
+    add(out, "payload = " + pythonBody(payload));
+  else
+    append(out, multipart);
   add(out, "conn.request(" + jsonQuote(r.method) + ", " + jsonQuote(split.path) + ", payload, headers)");
   add(out, "res = conn.getresponse()");
   add(out, "print(res.read().decode())");

@@ -94,9 +94,7 @@ Block shellWget(const Context& c) {
     e.push_back("--body-data=" + shellQuote(c.body()));
   } else if (!r.urlencoded.empty()) {
     // wget posts --body-data as a form unless told otherwise, so urlencoded rows fit it.
-    std::vector<core::records::KeyValueRow> rows;
-    for (const auto& [key, value] : r.urlencoded) rows.push_back({"", key, value, true});
-    e.push_back("--body-data=" + shellQuote(core::records::buildQueryString(rows)));
+    e.push_back("--body-data=" + shellQuote(formUrlencoded(r.urlencoded)));
   }
   e.push_back(shellQuote(r.url));
   return continuedLines(e);

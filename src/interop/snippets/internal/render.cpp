@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/records/query_string.h"
 #include "core/records/record_json.h"
 #include "core/text/ascii.h"
 #include "core/text/white_space.h"
@@ -288,6 +289,18 @@ std::optional<std::string> headerValue(const SnippetRequest& request, std::strin
   return std::nullopt;
 }
 
+std::vector<Pair> headersBesideLibraryForm(const SnippetRequest& request) {
+  std::vector<Pair> headers = request.headers;
+  const bool form =
+      (!request.rawBody || request.rawBody->empty()) && request.urlencoded.empty() && !request.form.empty();
+  if (form)
+    std::erase_if(headers, [](const Pair& header) {
+      return core::text::equalsIgnoringAsciiCase(header.first, "Content-Type") &&
+             core::text::asciiLower(header.second).starts_with("multipart/");
+    });
+  return headers;
+}
+
 bool countsAsJson(const SnippetRequest& request) {
   for (const auto& [key, value] : request.headers)
     if (core::text::equalsIgnoringAsciiCase(key, "content-type") &&
@@ -359,6 +372,34 @@ UrlSplit splitForConnection(std::string_view url) {
   split.path = restore(parsed->pathname() + parsed->search());
   if (split.path.empty()) split.path = "/";
   return split;
+}
+
+std::string formUrlencoded(const std::vector<Pair>& pairs) {
+  std::vector<core::records::KeyValueRow> rows;
+  for (const auto& [key, value] : pairs) rows.push_back({"", key, value, true});
+  return core::records::buildQueryString(rows);
+}
+
+std::string multipartName(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    if (ch == '"')
+      out += "%22";
+    else if (ch == '\r')
+      out += "%0D";
+    else if (ch == '\n')
+      out += "%0A";
+    else
+      out.push_back(ch);
+  }
+  return out;
+}
+
+std::string multipartPartHead(const FormRow& row, std::string_view fileName) {
+  std::string head =
+      "--" + std::string(kFormBoundary) + "\r\nContent-Disposition: form-data; name=\"" + multipartName(row.key) + "\"";
+  if (row.isFile) head += "; filename=\"" + multipartName(fileName) + "\"";
+  return head + "\r\n\r\n";
 }
 
 std::string secondsText(std::int64_t milliseconds) {

@@ -60,6 +60,11 @@ std::string lowerMethod(std::string_view method);
 // The value of the first header named `name` (any case).
 std::optional<std::string> headerValue(const SnippetRequest& request, std::string_view name);
 
+// The headers to write beside a multipart body that the target's library builds: the library names
+// the boundary in the Content-Type it writes, which a "multipart/form-data" header of the request's
+// own would replace (the server could not split the parts).
+std::vector<Pair> headersBesideLibraryForm(const SnippetRequest& request);
+
 // Whether the raw body counts as JSON: a JSON Content-Type, the "json" raw language, or a body
 // that parses as an object or an array.
 bool countsAsJson(const SnippetRequest& request);
@@ -84,6 +89,16 @@ struct UrlSplit {
   std::string path;  // path plus query, "/" when empty
 };
 UrlSplit splitForConnection(std::string_view url);
+
+// The rows as application/x-www-form-urlencoded text ("+" for spaces), as the request sends them.
+std::string formUrlencoded(const std::vector<Pair>& pairs);
+// The boundary of the multipart bodies a snippet puts together itself; fixed so that the same
+// request always gives the same snippet.
+inline constexpr std::string_view kFormBoundary = "----VexloFormBoundary7MA4YWxkTrZu0gW";
+// A field or file name inside a quoted multipart parameter, escaped as browsers write it.
+std::string multipartName(std::string_view text);
+// The head of one multipart part: delimiter, Content-Disposition and the blank line.
+std::string multipartPartHead(const FormRow& row, std::string_view fileName = {});
 
 // Seconds of a millisecond count as a decimal without trailing zeros ("0.4", "1.5", "2").
 std::string secondsText(std::int64_t milliseconds);

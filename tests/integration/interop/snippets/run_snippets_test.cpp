@@ -207,6 +207,8 @@ core::Json requestJson(Body body, const std::string& url, const std::string& fil
       break;
     case Body::Urlencoded: request["body"] = {{"mode", "urlencoded"}, {"urlencoded", rowsJson(kFormRows)}}; break;
     case Body::Form:
+      // Users often name the type without its boundary; the boundary must still reach the server.
+      request["headers"].push_back({{"key", "Content-Type"}, {"value", "multipart/form-data"}, {"enabled", true}});
       request["body"] = {{"mode", "form-data"},
                          {"formData",
                           {{{"key", "name"}, {"value", "Ada Lovelace"}, {"type", "text"}, {"enabled", true}},
@@ -336,7 +338,8 @@ TEST_P(SnippetRun, ServerReceivesTheRequest) {
   }
 }
 
-// The bodies each target renders: the rest render the raw body only.
+// The bodies each target renders: wget has no multipart form, the raw message cannot carry a
+// file's content, and go-http renders the raw body only.
 std::vector<RunCase> runCases() {
   const std::vector<Body> all = {Body::Get, Body::Plain, Body::Json, Body::Urlencoded, Body::Form};
   const std::vector<Body> noForm = {Body::Get, Body::Plain, Body::Json, Body::Urlencoded};
@@ -346,13 +349,13 @@ std::vector<RunCase> runCases() {
       {"shell-wget", noForm},
       {"shell-httpie", all},
       {"python-requests", all},
-      {"python-httpclient", noForm},
+      {"python-httpclient", all},
       {"javascript-fetch", all},
       {"nodejs-native", all},
-      {"c-libcurl", rawOnly},
+      {"c-libcurl", all},
       {"go-http", rawOnly},
-      {"php-curl", rawOnly},
-      {"http", rawOnly},
+      {"php-curl", all},
+      {"http", noForm},
   };
   std::vector<RunCase> cases;
   for (const auto& [target, bodies] : targets)

@@ -4,6 +4,16 @@
 namespace vexlo::test {
 namespace {
 
+// A form whose Content-Type names no boundary, as users often type it.
+constexpr const char* kForm = R"({"method":"POST","url":"https://api.example.com/form",
+  "headers":[{"key":"Content-Type","value":"multipart/form-data","enabled":true}],
+  "body":{"mode":"form-data","formData":[
+    {"key":"name","value":"Ada","type":"text","enabled":true},
+    {"key":"doc","value":"/tmp/a.txt","type":"file","filePath":"/tmp/a.txt","fileName":"a.txt","enabled":true}]}})";
+constexpr const char* kUrlencoded = R"({"method":"POST","url":"https://api.example.com/form",
+  "body":{"mode":"urlencoded","urlencoded":[{"key":"a b","value":"x y","enabled":true},
+                                           {"key":"c","value":"&","enabled":true}]}})";
+
 const SnippetCase kCases[] = {
     {"csharp-httpclient puts Content-Type on the content", "csharp-httpclient", kJsonPost, "{}",
      R"(var client = new HttpClient();
@@ -219,6 +229,72 @@ $request->addHeaders(["B" => "2"]);
 $request->getBody()->append("x");
 $client->enqueue($request)->send();
 echo $client->getResponse()->getBody();)"},
+    {"php-curl posts form rows as multipart with the files' content", "php-curl", kForm, "{}",
+     R"(<?php
+$curl = curl_init();
+curl_setopt_array($curl, [
+  CURLOPT_URL => "https://api.example.com/form",
+  CURLOPT_RETURNTRANSFER => true,
+  CURLOPT_CUSTOMREQUEST => "POST",
+  CURLOPT_HTTPHEADER => [
+    "Content-Type: multipart/form-data"
+  ],
+  CURLOPT_POSTFIELDS => [
+    "name" => "Ada",
+    "doc" => new CURLFile("/tmp/a.txt", null, "a.txt")
+  ],
+  CURLOPT_FOLLOWLOCATION => true,
+]);
+$response = curl_exec($curl);
+curl_close($curl);
+echo $response;)"},
+    {"php-curl posts urlencoded rows", "php-curl", kUrlencoded, R"({"followRedirect":false})",
+     R"(<?php
+$curl = curl_init();
+curl_setopt_array($curl, [
+  CURLOPT_URL => "https://api.example.com/form",
+  CURLOPT_RETURNTRANSFER => true,
+  CURLOPT_CUSTOMREQUEST => "POST",
+  CURLOPT_POSTFIELDS => http_build_query([
+    "a b" => "x y",
+    "c" => "&"
+  ]),
+  CURLOPT_FOLLOWLOCATION => false,
+]);
+$response = curl_exec($curl);
+curl_close($curl);
+echo $response;)"},
+    {"c-libcurl builds a MIME post", "c-libcurl", kForm, "{}",
+     R"(CURL *curl = curl_easy_init();
+if(curl) {
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "POST");
+  curl_easy_setopt(curl, CURLOPT_URL, "https://api.example.com/form");
+  struct curl_slist *headers = NULL;
+  headers = curl_slist_append(headers, "Content-Type: multipart/form-data");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_mime *mime = curl_mime_init(curl);
+  curl_mimepart *part;
+  part = curl_mime_addpart(mime);
+  curl_mime_name(part, "name");
+  curl_mime_data(part, "Ada", CURL_ZERO_TERMINATED);
+  part = curl_mime_addpart(mime);
+  curl_mime_name(part, "doc");
+  curl_mime_filedata(part, "/tmp/a.txt");
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_perform(curl);
+  curl_mime_free(mime);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+})"},
+    {"c-libcurl posts urlencoded rows", "c-libcurl", kUrlencoded, "{}",
+     R"(CURL *curl = curl_easy_init();
+if(curl) {
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "POST");
+  curl_easy_setopt(curl, CURLOPT_URL, "https://api.example.com/form");
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "a+b=x+y&c=%26");
+  curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+})"},
 };
 
 TEST(CompiledTargets, RenderTheirTable) {

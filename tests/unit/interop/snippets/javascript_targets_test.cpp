@@ -10,6 +10,9 @@ constexpr const char* kForm = R"({"method":"POST","url":"https://api.example.com
     {"key":"doc","value":"/tmp/a.txt","type":"file","filePath":"/tmp/a.txt","fileName":"a.txt","enabled":true}]}})";
 constexpr const char* kTextForm = R"({"method":"POST","url":"https://api.example.com/form",
   "body":{"mode":"form-data","formData":[{"key":"name","value":"Ada","type":"text","enabled":true}]}})";
+constexpr const char* kTextFormWithType = R"({"method":"POST","url":"https://api.example.com/form",
+  "headers":[{"key":"content-type","value":"Multipart/Form-Data","enabled":true},{"key":"X-A","value":"1","enabled":true}],
+  "body":{"mode":"form-data","formData":[{"key":"name","value":"Ada","type":"text","enabled":true}]}})";
 constexpr const char* kUrlencoded = R"({"method":"POST","url":"https://api.example.com/form",
   "body":{"mode":"urlencoded","urlencoded":[
     {"key":"a b","value":"x y&z","enabled":true},{"key":"c","value":"","enabled":true}]}})";
@@ -54,6 +57,17 @@ const response = await fetch("https://api.example.com/form", {
   })())") + kTail;
 const std::string kFetchTextForm = std::string(R"(const response = await fetch("https://api.example.com/form", {
   method: "POST",
+  body: (() => {
+    const data = new FormData();
+    data.append("name", "Ada");
+    return data;
+  })())") + kTail;
+
+const std::string kFetchTextFormWithType = std::string(R"(const response = await fetch("https://api.example.com/form", {
+  method: "POST",
+  headers: {
+    "X-A": "1"
+  },
   body: (() => {
     const data = new FormData();
     data.append("name", "Ada");
@@ -138,6 +152,8 @@ const SnippetCase kCases[] = {
     {"jquery indents with the unit itself", "javascript-jquery", kJsonPost, R"({"indentCount":4,"requestTimeout":250})",
      kJqueryIndent4.c_str()},
     {"jquery form rows as data", "javascript-jquery", kForm, "{}", kJqueryForm.c_str()},
+    {"fetch leaves the multipart Content-Type to FormData", "javascript-fetch", kTextFormWithType, "{}",
+     kFetchTextFormWithType.c_str()},
 };
 
 TEST(JavaScriptTargets, RenderTheirTable) {

@@ -57,6 +57,42 @@ conn.request("GET", "/v1/users", payload, headers)
 res = conn.getresponse()
 print(res.read().decode()))";
 
+constexpr const char* kFormWithType = R"({"method":"POST","url":"https://api.example.com/form",
+  "headers":[{"key":"Content-Type","value":"multipart/form-data","enabled":true},{"key":"X-A","value":"1","enabled":true}],
+  "body":{"mode":"form-data","formData":[
+    {"key":"name","value":"Ada","type":"text","enabled":true},
+    {"key":"doc","value":"/tmp/a.txt","type":"file","filePath":"/tmp/a.txt","enabled":true}]}})";
+constexpr const char* kHttpClientMultipart = R"(import http.client
+
+conn = http.client.HTTPSConnection("api.example.com")
+headers = {
+  "X-A": "1",
+  "Content-Type": "multipart/form-data; boundary=----VexloFormBoundary7MA4YWxkTrZu0gW",
+}
+payload = b"".join([
+  "------VexloFormBoundary7MA4YWxkTrZu0gW\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nAda\r\n".encode(),
+  "------VexloFormBoundary7MA4YWxkTrZu0gW\r\nContent-Disposition: form-data; name=\"doc\"; filename=\"a.txt\"\r\n\r\n".encode(),
+  open("/tmp/a.txt", "rb").read(),
+  "\r\n".encode(),
+  "------VexloFormBoundary7MA4YWxkTrZu0gW--\r\n".encode(),
+])
+conn.request("POST", "/form", payload, headers)
+res = conn.getresponse()
+print(res.read().decode()))";
+constexpr const char* kRequestsFormWithType = R"(import requests
+
+response = requests.post(
+    "https://api.example.com/form",
+    headers={
+        "X-A": "1"
+    },
+    files={
+        "name": (None, "Ada"),
+        "doc": open("/tmp/a.txt", "rb")
+    }
+)
+print(response.text))";
+
 const SnippetCase kCases[] = {
     {"requests JSON", "python-requests", kJsonPost, "{}", kRequestsJson},
     {"requests re-cut to tabs, timeout in seconds, no redirects", "python-requests", kPlainGet,
@@ -78,6 +114,10 @@ const SnippetCase kCases[] = {
      "{}", kHttpClientForm},
     {"http.client with a placeholder host and no headers", "python-httpclient",
      R"({"method":"GET","url":"{{host}}/v1/users"})", "{}", kHttpClientPlaceholder},
+    {"http.client builds the multipart body; Requests writes its own Content-Type", "python-httpclient", kFormWithType,
+     "{}", kHttpClientMultipart},
+    {"Requests drops a Content-Type without the boundary it writes", "python-requests", kFormWithType, "{}",
+     kRequestsFormWithType},
 };
 
 TEST(PythonTargets, RenderTheirTable) {

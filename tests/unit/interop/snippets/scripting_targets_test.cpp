@@ -44,6 +44,12 @@ $response)"},
      R"({"indentCount":4})", "PUT /a/b?x=1 HTTP/1.1\nHost: localhost:3000\nContent-Length: 12\n\n{\n  \"a\": 1\n}"},
     {"http with a placeholder host", "http", R"({"method":"GET","url":"{{baseUrl}}/users"})", "{}",
      "GET /users HTTP/1.1\nHost: {{baseUrl}}"},
+    {"http message of urlencoded rows", "http",
+     R"({"method":"POST","url":"https://api.example.com/form","body":{"mode":"urlencoded","urlencoded":[
+        {"key":"a b","value":"x y","enabled":true},{"key":"c","value":"&","enabled":true}]}})",
+     "{}",
+     "POST /form HTTP/1.1\nHost: api.example.com\nContent-Type: application/x-www-form-urlencoded\n"
+     "Content-Length: 13\n\na+b=x+y&c=%26"},
 };
 
 TEST(ScriptingTargets, RenderTheirTable) {
