@@ -120,6 +120,23 @@ std::string decodeQueryComponent(std::string_view text) {
   return decoded ? std::move(*decoded) : std::string(text);
 }
 
+std::string encodeUriComponent(std::string_view text) {
+  std::string encoded = encodeQueryComponent(text);
+  // encodeQueryComponent writes a space as "+" and a "+" as "%2B", so every "+" left is a space.
+  std::string out;
+  out.reserve(encoded.size());
+  for (const char c : encoded) {
+    if (c == '+') {
+      out += "%20";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> decodeUriComponent(std::string_view text) { return percentDecode(text); }
+
 std::string buildQueryString(const std::vector<KeyValueRow>& rows) {
   std::string out;
   for (const KeyValueRow& row : rows) {

@@ -1,6 +1,7 @@
 // Keeping a URL's query string and a request's query rows in step: splitting, encoding, building, parsing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ std::string encodeQueryComponent(std::string_view text);
 // "+" becomes a space, then percent-decoding; a malformed escape or an escape sequence that is not
 // valid UTF-8 leaves the text exactly as given (its "+" signs kept).
 std::string decodeQueryComponent(std::string_view text);
+
+// Percent-encoding and decoding as the URI component functions of scripts do: the same kept
+// characters as encodeQueryComponent but a space as "%20"; decoding leaves "+" alone and fails
+// (nothing) on a malformed escape or an escaped sequence that is not valid UTF-8.
+std::string encodeUriComponent(std::string_view text);
+std::optional<std::string> decodeUriComponent(std::string_view text);
 
 // Enabled rows with a non-empty key as key=value pairs joined with "&".
 std::string buildQueryString(const std::vector<KeyValueRow>& rows);

@@ -45,6 +45,13 @@ TEST(QueryString, MalformedEscapesAreReturnedUnchanged) {
   EXPECT_EQ(decodeQueryComponent("%E0%A4%A4+x"), "\u0924 x");
 }
 
+TEST(QueryString, UriComponentsKeepPlusAndWriteSpacesAsEscapes) {
+  EXPECT_EQ(encodeUriComponent("a b+c/\u00e9"), "a%20b%2Bc%2F%C3%A9");
+  EXPECT_EQ(decodeUriComponent("a+b%20c%2B"), "a+b c+");
+  for (const std::string text : {"%E0%A4%A", "%zz", "%FF", "%C0%80"})
+    EXPECT_EQ(decodeUriComponent(text), std::nullopt) << text;
+}
+
 TEST(QueryString, BuildAndApplyRows) {
   const std::vector<KeyValueRow> rows{
       {"1", "q", "a b&c", true}, {"2", "", "ignored", true}, {"3", "off", "x", false}, {"4", "empty", "", true}};
