@@ -1,6 +1,7 @@
 // JSON codecs of the records; object keys are exactly the field names because they are a storage format.
 #include "core/records/record_json.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/records/ids.h"
@@ -105,6 +106,32 @@ std::string responseTimestamp(const Json& j) {
 }  // namespace
 
 Json parseJsonText(std::string_view text) { return Json::parse(text.begin(), text.end(), nullptr, false); }
+
+int jsonNestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 

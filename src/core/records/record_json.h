@@ -62,6 +62,10 @@ ResponseRecord emptyResponse();
 
 // Parses JSON text; text that does not parse gives a discarded value (is_discarded()).
 Json parseJsonText(std::string_view text);
+// The depth of the deepest array or object in JSON text (0 for a scalar), read without parsing
+// and without recursion; counting stops once it passes `limit`. Outside text is checked with it
+// before parsing: the parser copes with any depth, but writing or copying a value recurses.
+int jsonNestingDepth(std::string_view text, int limit);
 // Compact JSON text; invalid UTF-8 inside strings is replaced rather than throwing.
 std::string dumpJson(const Json& j);
 

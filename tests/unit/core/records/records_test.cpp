@@ -268,3 +268,18 @@ TEST(NormalizeBody, UrlencodedBecomesTextFormRows) {
   draft.body = body;
   EXPECT_EQ(normalizeDraft(draft).body.mode, "form-data");
 }
+
+TEST(RecordJson, NestingDepthIgnoresBracketsInStrings) {
+  struct Case {
+    std::string text;
+    int depth;
+  };
+  const std::vector<Case> cases{
+      {"1", 0},
+      {R"({"a": [1, {"b": []}]})", 4},
+      {R"(["[[[", "\\", "\"[["])", 1},
+      {std::string(100000, '['), 9},  // counting stops past the limit
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vexlo::core::records::jsonNestingDepth(c.text, 8), c.depth) << c.text.substr(0, 40);
+}
