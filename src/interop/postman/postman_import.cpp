@@ -369,33 +369,6 @@ std::vector<records::Variable> collectionVariables(const Json* list) {
   return out;
 }
 
-// The depth of the deepest array or object in JSON text, counted without parsing; stops as soon
-// as it passes `limit`.
-int nestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 }  // namespace
 
 FileKind recogniseFile(const Json& file) {
@@ -537,7 +510,7 @@ records::Environment convertPostmanEnvironment(const Json& file, const std::stri
 }
 
 core::Result<Json> parsePostmanJson(std::string_view text) {
-  if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
+  if (records::jsonNestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
     return core::fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
     return Json::parse(text.begin(), text.end());
