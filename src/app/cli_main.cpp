@@ -1,8 +1,9 @@
-// main() of `vexlo-cli`, the headless tool: native commands, sending requests (and later import, export, snippets).
+// main() of `vexlo-cli`, the headless tool: native commands, sending, imports and code snippets.
 #include <QCoreApplication>
 
 #include <cstdio>
 
+#include "app/cli_import.h"
 #include "app/cli_invoke.h"
 #include "app/cli_send.h"
 #include "app/cli_snippet.h"
@@ -18,6 +19,7 @@ void printUsage() {
       "       [--globals-file <file>]             send a request as the app would; prints a JSON report\n"
       "  snippet --target <id> [--settings '<json>'] <request.json> | --list   print a code snippet, or the targets\n"
       "  copy-curl <request.json>                print the sidebar's cURL copy of a request\n"
+      "  import curl|postman … --preview         what a curl command or Postman file imports as (JSON)\n"
       "  --version                               print the version\n",
       stderr);
 }
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   if (verb == QLatin1String("send")) return vexlo::cli::runSend(args);
   if (verb == QLatin1String("snippet")) return vexlo::cli::runSnippet(args);
   if (verb == QLatin1String("copy-curl")) return vexlo::cli::runCopyCurl(args);
+  if (verb == QLatin1String("import")) return vexlo::cli::runImport(args);
   if (verb == QLatin1String("--version")) {
     std::printf("%s\n", vexlo::core::identity::kVersion);
     return 0;
