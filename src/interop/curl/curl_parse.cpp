@@ -200,6 +200,7 @@ Words tokenised(std::string_view text) {
 
 // ---- options ----
 
+// Options that take a value come first (takesValue relies on the order).
 enum class Opt {
   Method,
   Header,
@@ -263,46 +264,40 @@ const std::map<std::string, Opt, std::less<>>& optionTable() {
       {"--insecure", Opt::Insecure},
       {"-L", Opt::Location},
       {"--location", Opt::Location},
+      // Accepted and ignored: they change how curl reports, not what it sends.
+      {"-s", Opt::Silent},
+      {"--silent", Opt::Silent},
+      {"-S", Opt::Silent},
+      {"--show-error", Opt::Silent},
+      {"-v", Opt::Silent},
+      {"--verbose", Opt::Silent},
+      {"-#", Opt::Silent},
+      {"--progress-bar", Opt::Silent},
+      {"--compressed", Opt::Silent},
+      {"-i", Opt::Silent},
+      {"--include", Opt::Silent},
+      {"-f", Opt::Silent},
+      {"--fail", Opt::Silent},
+      {"--fail-with-body", Opt::Silent},
+      {"-n", Opt::Silent},
+      {"--netrc", Opt::Silent},
+      {"--http1.1", Opt::Silent},
+      {"--http2", Opt::Silent},
+      {"--http2-prior-knowledge", Opt::Silent},
+      {"--http3", Opt::Silent},
+      {"-4", Opt::Silent},
+      {"-6", Opt::Silent},
+      {"--ipv4", Opt::Silent},
+      {"--ipv6", Opt::Silent},
+      {"--no-progress-meter", Opt::Silent},
+      {"--location-trusted", Opt::Silent},
   };
   return table;
-}
-
-bool isSilentOption(std::string_view name) {
-  static const std::vector<std::string_view> silent{"-s",
-                                                    "--silent",
-                                                    "-S",
-                                                    "--show-error",
-                                                    "-v",
-                                                    "--verbose",
-                                                    "-#",
-                                                    "--progress-bar",
-                                                    "--compressed",
-                                                    "-i",
-                                                    "--include",
-                                                    "-f",
-                                                    "--fail",
-                                                    "--fail-with-body",
-                                                    "-n",
-                                                    "--netrc",
-                                                    "--http1.1",
-                                                    "--http2",
-                                                    "--http2-prior-knowledge",
-                                                    "--http3",
-                                                    "-4",
-                                                    "-6",
-                                                    "--ipv4",
-                                                    "--ipv6",
-                                                    "--no-progress-meter",
-                                                    "--location-trusted"};
-  for (std::string_view s : silent)
-    if (s == name) return true;
-  return false;
 }
 
 std::optional<Opt> optionNamed(std::string_view name) {
   const auto& table = optionTable();
   if (const auto it = table.find(name); it != table.end()) return it->second;
-  if (isSilentOption(name)) return Opt::Silent;
   return std::nullopt;
 }
 
