@@ -9,6 +9,7 @@
 #include "core/records/record_json.h"
 #include "core/records/records.h"
 #include "core/text/ascii.h"
+#include "core/url/url.h"
 #include "interop/curl/curl_build.h"
 #include "interop/curl/curl_parse.h"
 
@@ -25,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const curl::ParsedCurl& parsed = result.value();
   const auto& methods = records::httpMethods();
   if (std::find(methods.begin(), methods.end(), parsed.method) == methods.end()) std::abort();
-  const std::string scheme = vexlo::core::text::asciiLower(parsed.url.substr(0, 8));
-  if (!scheme.starts_with("http://") && !scheme.starts_with("https://")) std::abort();
+  // An http(s) URL: one that parses with that scheme ("https:h/x" does), or, when placeholders
+  // keep it from parsing, one that starts with http:// or https://.
+  const auto url = vexlo::core::url::parse(parsed.url);
+  const std::string start = vexlo::core::text::asciiLower(parsed.url.substr(0, 8));
+  if (url ? url->scheme != "http" && url->scheme != "https"
+          : !start.starts_with("http://") && !start.starts_with("https://"))
+    std::abort();
   if (!parsed.form.empty() && parsed.bodyText) std::abort();
 
   for (const bool templated : {true, false}) {
