@@ -314,6 +314,18 @@ bool startsWithScheme(std::string_view url) {
   return i < url.size() && url[i] == ':' && !(i + 1 < url.size() && isAsciiDigit(url[i + 1]));
 }
 
+// The URL without surrounding white space and control characters: the URL parser ignores those,
+// so a URL that passed only thanks to them would stop parsing once -G appends a query.
+std::string urlTrimmed(std::string_view url) {
+  while (true) {
+    const std::string_view before = url;
+    url = trimmed(url);
+    while (!url.empty() && static_cast<unsigned char>(url.front()) <= 0x20) url.remove_prefix(1);
+    while (!url.empty() && static_cast<unsigned char>(url.back()) <= 0x20) url.remove_suffix(1);
+    if (url.size() == before.size()) return std::string(url);
+  }
+}
+
 bool startsWithHttp(std::string_view url) {
   return startsWithIgnoringCase(url, "http://") || startsWithIgnoringCase(url, "https://");
 }
@@ -510,7 +522,7 @@ ParseResult parseCurl(std::string_view input) {
   }
 
   if (!url) return failure("cURL is missing a URL.", "Add a URL: curl " + example());
-  std::string target(trimmed(*url));
+  std::string target = urlTrimmed(*url);
   if (target.starts_with("//")) {
     target = "https:" + target;
   } else if (!startsWithScheme(target)) {
