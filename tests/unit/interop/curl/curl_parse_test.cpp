@@ -142,6 +142,9 @@ TEST(CurlParse, EquivalentSpellings) {
   const std::vector<std::pair<const char*, std::string>> variants{
       {"Windows ^ continuations and a C:\\ prompt",
        "C:\\Users\\x>curl -X POST https://h.test/api ^\r\n  -H \"Accept: application/json\" ^\r\n  -d \"a=1\""},
+      {"a drive root prompt", "C:\\>curl -X POST https://h.test/api -H \"Accept: application/json\" -d a=1"},
+      {"PowerShell path prompt",
+       "PS C:\\Users\\x> curl -X POST https://h.test/api -H 'Accept: application/json' -d a=1"},
       {"another drive, space after the prompt",
        "D:\\work> curl -X POST https://h.test/api -H \"Accept: application/json\" -d a=1"},
       {"POSIX continuations with trailing spaces",
