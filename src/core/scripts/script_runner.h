@@ -23,6 +23,7 @@ struct RunResult {
   std::vector<records::Variable> variables;
   std::vector<TestResult> tests;
   std::optional<std::string> error;  // absent when the script completed
+  bool operator==(const RunResult&) const = default;
 };
 
 // Runs user scripts; the rest of the application never sees which engine does it.

@@ -1,0 +1,31 @@
+// What a script sees besides the language's built-ins: `pm` over the run's state.
+#pragma once
+
+#include <jsapi.h>
+
+#include <vector>
+
+#include "core/records/records.h"
+#include "core/scripts/script_runner.h"
+
+namespace vexlo::core::scripts::internal {
+
+class RunControl;
+
+// One run's state, the private data of its context: the variable list `pm` works on and the tests
+// recorded so far.
+struct RunState {
+  const RunControl& control;
+  std::vector<records::Variable> variables;
+  std::vector<TestResult> tests;
+};
+
+RunState& runState(JSContext* cx);
+
+// The global object's class.
+extern const JSClass kSandboxGlobalClass;
+
+// The `pm` object over the context's run state.
+JSObject* newPmObject(JSContext* cx);
+
+}  // namespace vexlo::core::scripts::internal
