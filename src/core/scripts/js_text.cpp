@@ -66,4 +66,9 @@ JSString* newStringFromUtf8(JSContext* cx, std::string_view utf8) {
   return JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(utf8.data(), utf8.size()));
 }
 
+JSString* newStringFromBytes(JSContext* cx, std::string_view bytes) {
+  // The engine takes chars as Latin-1, which is one character per byte.
+  return JS_NewStringCopyN(cx, bytes.data(), bytes.size());
+}
+
 }  // namespace vexlo::core::scripts::internal

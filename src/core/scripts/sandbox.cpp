@@ -1,10 +1,11 @@
 // The `pm` object, as natives over the run state: nothing a script does reaches beyond its own
-// copy of the variables and its tests.
+// copy of the variables, its tests and its copy of the response.
 #include "core/scripts/internal/sandbox.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/Conversions.h>
 #include <js/Exception.h>
+#include <js/JSON.h>
 #include <js/Object.h>
 #include <js/PropertyAndElement.h>
 
@@ -14,12 +15,17 @@
 #include <string>
 
 #include "core/records/ids.h"
+#include "core/scripts/internal/base64.h"
 #include "core/scripts/internal/js_text.h"
+#include "core/scripts/internal/run_control.h"
 #include "core/text/white_space.h"
 
 namespace vexlo::core::scripts::internal {
 
 namespace {
+
+// First of the slots the engine leaves to the embedding on a global object.
+constexpr std::uint32_t kResponseTextSlot = 0;
 
 using NativeBody = bool (*)(JSContext* cx, JS::CallArgs& args, RunState& run);
 
@@ -100,8 +106,82 @@ bool test(JSContext* cx, JS::CallArgs& args, RunState& run) {
   return true;
 }
 
+// The body as the response record holds it (only the beginning of a spilled one), made once per run.
+JSString* responseText(JSContext* cx, const RunState& run) {
+  JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+  const JS::Value cached = JS::GetReservedSlot(global, kResponseTextSlot);
+  if (cached.isString()) return cached.toString();
+  JSString* made = nullptr;
+  if (!run.response) {
+    made = JS_GetEmptyString(cx);
+  } else if (run.response->bodyEncoding == "base64") {
+    const std::optional<std::string> bytes = decodeBase64Forgiving(run.response->body);
+    if (!bytes) {
+      JS_ReportErrorUTF8(cx, "The response body is not valid Base64");
+      return nullptr;
+    }
+    made = newStringFromBytes(cx, *bytes);
+  } else {
+    made = newStringFromUtf8(cx, run.response->body);
+  }
+  if (made) JS::SetReservedSlot(global, kResponseTextSlot, JS::StringValue(made));
+  return made;
+}
+
+bool responseTextNative(JSContext* cx, JS::CallArgs& args, RunState& run) {
+  JSString* text = responseText(cx, run);
+  if (!text) return false;
+  args.rval().setString(text);
+  return true;
+}
+
+bool responseJson(JSContext* cx, JS::CallArgs& args, RunState& run) {
+  if (!run.response) {
+    JS_ReportErrorUTF8(cx, "%s", std::string(kNoResponse).c_str());
+    return false;
+  }
+  JS::RootedString text(cx, responseText(cx, run));
+  return text && JS_ParseJSON(cx, text, args.rval());
+}
+
 bool defineFunction(JSContext* cx, JS::HandleObject object, const char* name, JSNative call, unsigned arity) {
   return JS_DefineFunction(cx, object, name, call, arity, JSPROP_ENUMERATE) != nullptr;
+}
+
+JSObject* newHeadersObject(JSContext* cx, const RunState& run) {
+  JS::RootedObject headers(cx, JS_NewPlainObject(cx));
+  if (!headers || !run.response) return headers;
+  for (const auto& [name, value] : run.response->headers) {
+    // Defined, not assigned: a header called "__proto__" is a header like any other. A later
+    // value of the same name replaces the earlier one.
+    JS::RootedString nameString(cx, newStringFromUtf8(cx, name));
+    JS::RootedId id(cx);
+    JS::RootedValue valueString(cx);
+    JSString* valueText = nameString ? newStringFromUtf8(cx, value) : nullptr;
+    if (!valueText) return nullptr;
+    valueString.setString(valueText);
+    if (!JS_StringToId(cx, nameString, &id) || !JS_DefinePropertyById(cx, headers, id, valueString, JSPROP_ENUMERATE))
+      return nullptr;
+  }
+  return headers;
+}
+
+JSObject* newResponseObject(JSContext* cx, const RunState& run) {
+  JS::RootedObject response(cx, JS_NewPlainObject(cx));
+  JS::RootedObject headers(cx, newHeadersObject(cx, run));
+  if (!response || !headers) return nullptr;
+  const records::ResponseRecord none;
+  const records::ResponseRecord& record = run.response ? *run.response : none;
+  JS::RootedString status(cx, newStringFromUtf8(cx, run.response ? std::string_view(record.statusText) : ""));
+  JS::RootedValue responseTime(cx, JS::NumberValue(run.response ? record.latencyMs : 0));
+  const bool defined = status &&
+                       JS_DefineProperty(cx, response, "code", run.response ? record.status : 0, JSPROP_ENUMERATE) &&
+                       JS_DefineProperty(cx, response, "status", status, JSPROP_ENUMERATE) &&
+                       JS_DefineProperty(cx, response, "responseTime", responseTime, JSPROP_ENUMERATE) &&
+                       JS_DefineProperty(cx, response, "headers", headers, JSPROP_ENUMERATE) &&
+                       defineFunction(cx, response, "text", native<responseTextNative>, 0) &&
+                       defineFunction(cx, response, "json", native<responseJson>, 0);
+  return defined ? response.get() : nullptr;
 }
 
 }  // namespace
@@ -112,15 +192,18 @@ const JSClass kSandboxGlobalClass = {"global",           JSCLASS_GLOBAL_FLAGS, &
 RunState& runState(JSContext* cx) { return *static_cast<RunState*>(JS_GetContextPrivate(cx)); }
 
 JSObject* newPmObject(JSContext* cx) {
+  const RunState& run = runState(cx);
   JS::RootedObject pm(cx, JS_NewPlainObject(cx));
   JS::RootedObject environment(cx, JS_NewPlainObject(cx));
   if (!pm || !environment) return nullptr;
+  JS::RootedObject response(cx, newResponseObject(cx, run));
   // pm.variables is pm.environment: both work on the one list.
-  const bool defined = defineFunction(cx, environment, "set", native<environmentSet>, 2) &&
+  const bool defined = response && defineFunction(cx, environment, "set", native<environmentSet>, 2) &&
                        defineFunction(cx, environment, "get", native<environmentGet>, 1) &&
                        defineFunction(cx, environment, "unset", native<environmentUnset>, 1) &&
                        JS_DefineProperty(cx, pm, "environment", environment, JSPROP_ENUMERATE) &&
                        JS_DefineProperty(cx, pm, "variables", environment, JSPROP_ENUMERATE) &&
+                       JS_DefineProperty(cx, pm, "response", response, JSPROP_ENUMERATE) &&
                        defineFunction(cx, pm, "test", native<test>, 2);
   return defined ? pm.get() : nullptr;
 }

@@ -77,9 +77,9 @@ bool compileAndCall(JSContext* cx, const std::string& code, JS::HandleObject pm)
 
 Result<RunResult> runInFreshContext(JSRuntime* parent, const RunControl& control, const std::string& code,
                                     std::vector<records::Variable> variables,
-                                    [[maybe_unused]] const std::optional<records::ResponseRecord>& response) {
+                                    const std::optional<records::ResponseRecord>& response) {
   // Declared before the context so that it outlives it.
-  RunState run{control, std::move(variables), {}};
+  RunState run{control, std::move(variables), {}, response ? &*response : nullptr};
   JSContext* cx = JS_NewContext(kHeapLimitBytes, parent);
   if (!cx) return fail("The script engine could not start");
   const ContextOwner owner(control, cx);

@@ -1,4 +1,4 @@
-// Text between the engine and the rest of core: engine strings as UTF-8 and UTF-8 as engine strings.
+// Text between the engine and the rest of core: engine strings as UTF-8, UTF-8 and bytes as engine strings.
 #pragma once
 
 #include <jsapi.h>
@@ -22,4 +22,6 @@ bool takePendingMessage(JSContext* cx, std::string& message);
 
 // An engine string of UTF-8 text; invalid sequences become U+FFFD.
 JSString* newStringFromUtf8(JSContext* cx, std::string_view utf8);
+// An engine string with one character per byte (codes 0 to 255).
+JSString* newStringFromBytes(JSContext* cx, std::string_view bytes);
 }  // namespace vexlo::core::scripts::internal

@@ -16,6 +16,7 @@
 namespace vexlo::core::scripts::internal {
 
 inline constexpr std::string_view kWorkerFailed = "Script worker failed";
+inline constexpr std::string_view kNoResponse = "No response available in pre-request scripts";
 
 // "Script timed out after 5000ms" for the limit given.
 std::string timeoutMessage(std::chrono::milliseconds limit);

@@ -12,17 +12,18 @@ namespace vexlo::core::scripts::internal {
 
 class RunControl;
 
-// One run's state, the private data of its context: the variable list `pm` works on and the tests
-// recorded so far.
+// One run's state, the private data of its context: the variable list `pm` works on, the tests
+// recorded so far and the response (none for a pre-request script).
 struct RunState {
   const RunControl& control;
   std::vector<records::Variable> variables;
   std::vector<TestResult> tests;
+  const records::ResponseRecord* response = nullptr;
 };
 
 RunState& runState(JSContext* cx);
 
-// The global object's class.
+// The global object's class; one reserved slot keeps the response text once made.
 extern const JSClass kSandboxGlobalClass;
 
 // The `pm` object over the context's run state.

@@ -46,6 +46,18 @@ bool isUuid(const std::string& id) {
   return id.size() == 36 && id[8] == '-' && id[13] == '-' && id[14] == '4' && id[18] == '-' && id[23] == '-';
 }
 
+ResponseRecord response(std::string body, std::string encoding = "utf8") {
+  ResponseRecord r;
+  r.status = 201;
+  r.statusText = "Created";
+  r.headers = {{"Content-Type", "application/json"}, {"X-A", "first"}, {"X-A", "second"}, {"__proto__", "p"}};
+  r.body = std::move(body);
+  r.bodyEncoding = std::move(encoding);
+  r.bodyBytes = static_cast<std::int64_t>(r.body.size());
+  r.latencyMs = 12.5;
+  return r;
+}
+
 }  // namespace
 
 TEST(ScriptRunner, BlankScriptsReturnTheVariablesWithoutStartingAWorker) {
@@ -129,11 +141,12 @@ TEST(ScriptRunner, TestsRecordNamesAndWhatTheirFunctionsThrow) {
     pm.test('object', () => { throw {message: 'not an error object'}; });
     pm.test('number', () => { throw 7; });
     pm.test('no function');
+    pm.test('json', () => pm.response.json());
     pm.environment.set('after', 'ran');
   )");
   EXPECT_EQ(result.error, std::nullopt);
   EXPECT_EQ(valueOf(result, "after"), "ran");
-  ASSERT_EQ(result.tests.size(), 9u);
+  ASSERT_EQ(result.tests.size(), 10u);
   const std::vector<TestResult> expected{
       {"Untitled test", true, std::nullopt},
       {"trimmed", true, std::nullopt},
@@ -148,6 +161,7 @@ TEST(ScriptRunner, TestsRecordNamesAndWhatTheirFunctionsThrow) {
   EXPECT_EQ(result.tests[8].name, "no function");
   EXPECT_FALSE(result.tests[8].passed);
   EXPECT_TRUE(result.tests[8].error.has_value() && !result.tests[8].error->empty());
+  EXPECT_EQ(result.tests[9], (TestResult{"json", false, "No response available in pre-request scripts"}));
 }
 
 TEST(ScriptRunner, AThrowEndsTheScriptKeepingWhatItHadDone) {
@@ -160,6 +174,8 @@ TEST(ScriptRunner, AThrowEndsTheScriptKeepingWhatItHadDone) {
       {"pm.environment.set('a', 'changed'); pm.test('t', () => {}); throw 'plain text'", "plain text"},
       {"pm.environment.set('a', 'changed'); pm.test('t', () => {}); throw new TypeError('typed')", "typed"},
       {"pm.environment.set('a', 'changed'); pm.test('t', () => {}); throw {toString() { return 'custom'; }}", "custom"},
+      {"pm.environment.set('a', 'changed'); pm.test('t', () => {}); pm.response.json()",
+       "No response available in pre-request scripts"},
       // Strict mode: assigning an undeclared name throws.
       {"pm.environment.set('a', 'changed'); pm.test('t', () => {}); undeclared = 1",
        "assignment to undeclared variable undeclared"},
@@ -198,6 +214,76 @@ TEST(ScriptRunner, TheScriptIsTheBodyOfAStrictFunctionOfPm) {
     EXPECT_EQ(result.error, std::nullopt) << c.script;
     EXPECT_EQ(valueOf(result, "out"), c.expected) << c.script;
   }
+}
+
+TEST(ScriptRunner, ResponseMembersWithAndWithoutAResponse) {
+  const std::string script = R"(
+    const r = pm.response;
+    pm.environment.set('code', r.code);
+    pm.environment.set('status', r.status);
+    pm.environment.set('time', r.responseTime);
+    pm.environment.set('headers', JSON.stringify(r.headers));
+    pm.environment.set('own', Object.keys(r.headers).join(','));
+    pm.environment.set('text', r.text());
+  )";
+  const RunResult none = run(script);
+  EXPECT_EQ(none.error, std::nullopt);
+  EXPECT_EQ(valueOf(none, "code"), "0");
+  EXPECT_EQ(valueOf(none, "status"), "");
+  EXPECT_EQ(valueOf(none, "time"), "0");
+  EXPECT_EQ(valueOf(none, "headers"), "{}");
+  EXPECT_EQ(valueOf(none, "text"), "");
+
+  const RunResult some = run(script + "pm.environment.set('json', pm.response.json().a[1]);", {},
+                             response(R"({"a": [1, "h\u00e9 \u2713"]})"));
+  EXPECT_EQ(some.error, std::nullopt);
+  EXPECT_EQ(valueOf(some, "code"), "201");
+  EXPECT_EQ(valueOf(some, "status"), "Created");
+  EXPECT_EQ(valueOf(some, "time"), "12.5");
+  // Names as received; of a repeated header the last value wins; "__proto__" is a header like any other.
+  EXPECT_EQ(valueOf(some, "headers"), R"({"Content-Type":"application/json","X-A":"second","__proto__":"p"})");
+  EXPECT_EQ(valueOf(some, "own"), "Content-Type,X-A,__proto__");
+  EXPECT_EQ(valueOf(some, "text"), R"({"a": [1, "h\u00e9 \u2713"]})");
+  EXPECT_EQ(valueOf(some, "json"), "h\u00e9 \u2713");
+}
+
+TEST(ScriptRunner, ABase64BodyReadsAsOneCharacterPerByte) {
+  // Bytes 00 FF 80 41 C3 A9: never decoded as UTF-8.
+  const RunResult result =
+      run("const t = pm.response.text(); pm.environment.set('codes', [...t].map((c) => c.charCodeAt(0)).join(','))", {},
+          response("AP+AQcOp", "base64"));
+  EXPECT_EQ(result.error, std::nullopt);
+  EXPECT_EQ(valueOf(result, "codes"), "0,255,128,65,195,169");
+}
+
+TEST(ScriptRunner, ASpilledTruncatedResponseOffersOnlyTheHeldBeginning) {
+  ResponseRecord truncated = response(R"({"items": [{"id": 1}, {"id")");
+  truncated.bodyBytes = 5 * LARGE_BODY_BYTES;
+  truncated.bodyTruncated = true;
+  truncated.bodySpillPath = "/tmp/zantro-vexlo/response-spill/resp-1.bin";
+  const RunResult result = run("pm.environment.set('text', pm.response.text()); pm.response.json()", {}, truncated);
+  EXPECT_EQ(valueOf(result, "text"), truncated.body);
+  ASSERT_TRUE(result.error.has_value());
+  EXPECT_NE(result.error->find("JSON.parse"), std::string::npos) << *result.error;
+}
+
+TEST(ScriptRunner, AHugeJsonBodyParses) {
+  std::string body = R"({"items":[)";
+  int count = 0;
+  while (body.size() < 60u * 1024 * 1024) {
+    if (count > 0) body += ',';
+    body += R"({"id":)" + std::to_string(count++) + R"(,"name":"item","tags":["a","b"],"ok":true})";
+  }
+  body += "]}";
+  // Time is not what this is about: a loaded machine may take long over 60 MB.
+  internal::EngineScriptRunner patient(60s);
+  const RunResult result =
+      run("const j = pm.response.json(); pm.environment.set('n', j.items.length); "
+          "pm.environment.set('last', j.items.at(-1).id)",
+          {}, response(std::move(body)), patient);
+  EXPECT_EQ(result.error, std::nullopt);
+  EXPECT_EQ(valueOf(result, "n"), std::to_string(count));
+  EXPECT_EQ(valueOf(result, "last"), std::to_string(count - 1));
 }
 
 TEST(ScriptRunner, ModernLanguageFeaturesRun) {
