@@ -37,4 +37,8 @@ std::optional<std::string> decodeBase64Forgiving(std::string_view text) {
   return decoded.decoded.toStdString();
 }
 
+std::string encodeBase64(std::string_view bytes) {
+  return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
+}
+
 }  // namespace vexlo::core::scripts::internal

@@ -71,4 +71,20 @@ JSString* newStringFromBytes(JSContext* cx, std::string_view bytes) {
   return JS_NewStringCopyN(cx, bytes.data(), bytes.size());
 }
 
+bool stringToBytes(JSContext* cx, JS::HandleString string, std::string& out, bool& fits) {
+  std::u16string units(JS_GetStringLength(string), u'\0');
+  if (!JS_CopyStringChars(cx, mozilla::Range<char16_t>(units.data(), units.size()), string)) return false;
+  out.clear();
+  out.reserve(units.size());
+  fits = true;
+  for (const char16_t unit : units) {
+    if (unit > 0xFF) {
+      fits = false;
+      return true;
+    }
+    out.push_back(static_cast<char>(unit));
+  }
+  return true;
+}
+
 }  // namespace vexlo::core::scripts::internal

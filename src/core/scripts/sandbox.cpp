@@ -1,5 +1,5 @@
-// The `pm` object, as natives over the run state: nothing a script does reaches beyond its own
-// copy of the variables, its tests and its copy of the response.
+// The `pm` object and the host functions, as natives over the run state: nothing a script does
+// reaches beyond its own copy of the variables, its tests and its copy of the response.
 #include "core/scripts/internal/sandbox.h"
 
 #include <js/CallAndConstruct.h>
@@ -144,6 +144,41 @@ bool responseJson(JSContext* cx, JS::CallArgs& args, RunState& run) {
   return text && JS_ParseJSON(cx, text, args.rval());
 }
 
+bool doNothing(JSContext*, JS::CallArgs&, RunState&) { return true; }
+
+// setTimeout and setInterval answer an id as usual; the callback never runs.
+bool scheduleNever(JSContext*, JS::CallArgs& args, RunState& run) {
+  args.rval().setNumber(++run.lastTimerId);
+  return true;
+}
+
+bool atob(JSContext* cx, JS::CallArgs& args, RunState&) {
+  std::string text;
+  if (!toText(cx, args.get(0), text)) return false;
+  const std::optional<std::string> bytes = decodeBase64Forgiving(text);
+  if (!bytes) {
+    JS_ReportErrorUTF8(cx, "The string to be decoded is not correctly encoded.");
+    return false;
+  }
+  JSString* string = newStringFromBytes(cx, *bytes);
+  if (!string) return false;
+  args.rval().setString(string);
+  return true;
+}
+
+bool btoa(JSContext* cx, JS::CallArgs& args, RunState&) {
+  JS::RootedString string(cx, JS::ToString(cx, args.get(0)));
+  if (!string) return false;
+  std::string bytes;
+  bool fits = false;
+  if (!stringToBytes(cx, string, bytes, fits)) return false;
+  if (!fits) {
+    JS_ReportErrorUTF8(cx, "The string to be encoded contains characters outside of the Latin1 range.");
+    return false;
+  }
+  return setStringResult(cx, args, encodeBase64(bytes));
+}
+
 bool defineFunction(JSContext* cx, JS::HandleObject object, const char* name, JSNative call, unsigned arity) {
   return JS_DefineFunction(cx, object, name, call, arity, JSPROP_ENUMERATE) != nullptr;
 }
@@ -190,6 +225,22 @@ const JSClass kSandboxGlobalClass = {"global",           JSCLASS_GLOBAL_FLAGS, &
                                      JS_NULL_CLASS_SPEC, JS_NULL_CLASS_EXT,    JS_NULL_OBJECT_OPS};
 
 RunState& runState(JSContext* cx) { return *static_cast<RunState*>(JS_GetContextPrivate(cx)); }
+
+bool defineHostFunctions(JSContext* cx, JS::HandleObject global) {
+  JS::RootedObject console(cx, JS_NewPlainObject(cx));
+  if (!console) return false;
+  // Scripts written for other clients log freely; the output is shown nowhere.
+  for (const char* method :
+       {"log", "info", "warn", "error", "debug", "trace", "dir", "table", "group", "groupCollapsed", "groupEnd", "time",
+        "timeEnd", "timeLog", "assert", "count", "countReset", "clear"})
+    if (!defineFunction(cx, console, method, native<doNothing>, 0)) return false;
+  return JS_DefineProperty(cx, global, "console", console, 0) && defineFunction(cx, global, "atob", native<atob>, 1) &&
+         defineFunction(cx, global, "btoa", native<btoa>, 1) &&
+         defineFunction(cx, global, "setTimeout", native<scheduleNever>, 2) &&
+         defineFunction(cx, global, "setInterval", native<scheduleNever>, 2) &&
+         defineFunction(cx, global, "clearTimeout", native<doNothing>, 1) &&
+         defineFunction(cx, global, "clearInterval", native<doNothing>, 1);
+}
 
 JSObject* newPmObject(JSContext* cx) {
   const RunState& run = runState(cx);

@@ -79,7 +79,7 @@ Result<RunResult> runInFreshContext(JSRuntime* parent, const RunControl& control
                                     std::vector<records::Variable> variables,
                                     const std::optional<records::ResponseRecord>& response) {
   // Declared before the context so that it outlives it.
-  RunState run{control, std::move(variables), {}, response ? &*response : nullptr};
+  RunState run{control, std::move(variables), {}, response ? &*response : nullptr, 0};
   JSContext* cx = JS_NewContext(kHeapLimitBytes, parent);
   if (!cx) return fail("The script engine could not start");
   const ContextOwner owner(control, cx);
@@ -100,7 +100,7 @@ Result<RunResult> runInFreshContext(JSRuntime* parent, const RunControl& control
     if (!global) return fail("The script engine could not start");
     const JSAutoRealm realm(cx, global);
     JS::RootedObject pm(cx);
-    pm = newPmObject(cx);
+    if (defineHostFunctions(cx, global)) pm = newPmObject(cx);
     if (!pm) return fail("The script engine could not start");
     if (!compileAndCall(cx, code, pm)) {
       std::string message;

@@ -24,4 +24,7 @@ bool takePendingMessage(JSContext* cx, std::string& message);
 JSString* newStringFromUtf8(JSContext* cx, std::string_view utf8);
 // An engine string with one character per byte (codes 0 to 255).
 JSString* newStringFromBytes(JSContext* cx, std::string_view bytes);
+// The string's characters as bytes when every one is below 256; `fits` tells whether they were.
+bool stringToBytes(JSContext* cx, JS::HandleString string, std::string& out, bool& fits);
+
 }  // namespace vexlo::core::scripts::internal

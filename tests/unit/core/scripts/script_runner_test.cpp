@@ -318,6 +318,43 @@ TEST(ScriptRunner, ModernLanguageFeaturesRun) {
             "2|counter|2|x|filled|v|3|a+b+c|none|18446744073709551616|1|2|2|1,234.5|undefined|2|2");
 }
 
+TEST(ScriptRunner, HostFunctions) {
+  const RunResult result = run(R"(
+    console.log('shown nowhere', { a: 1 }); console.error(); console.table([]); console.group();
+    pm.environment.set('btoa', btoa('hi\u00ff'));
+    pm.environment.set('atob', atob(' aGk= '));
+    pm.environment.set('unpadded', atob('YQ'));
+    let refused = [];
+    try { btoa('\u2713'); } catch (e) { refused.push('btoa'); }
+    try { atob('***'); } catch (e) { refused.push('atob'); }
+    try { atob('abcde'); } catch (e) { refused.push('length'); }
+    pm.environment.set('refused', refused.join(','));
+    pm.environment.set('timer', typeof setTimeout(() => {}, 0));
+  )");
+  EXPECT_EQ(result.error, std::nullopt);
+  EXPECT_EQ(valueOf(result, "btoa"), "aGn/");
+  EXPECT_EQ(valueOf(result, "atob"), "hi");
+  EXPECT_EQ(valueOf(result, "unpadded"), "a");
+  EXPECT_EQ(valueOf(result, "refused"), "btoa,atob,length");
+  EXPECT_EQ(valueOf(result, "timer"), "number");
+}
+
+TEST(ScriptRunner, WhatTheScriptSchedulesHasNoEffect) {
+  const RunResult result = run(R"(
+    setTimeout(() => pm.environment.set('timer', '1'), 0);
+    setInterval(() => pm.environment.set('interval', '1'), 1);
+    Promise.resolve().then(() => pm.environment.set('microtask', '1'));
+    (async () => { pm.environment.set('sync part', '1'); await null; pm.environment.set('after await', '1'); })();
+    (async () => { for (;;) await null; })();
+    Promise.reject(new Error('unhandled'));
+    pm.test('async test', async () => { throw new Error('later'); });
+  )");
+  EXPECT_EQ(result.error, std::nullopt);
+  ASSERT_EQ(result.variables.size(), 1u);
+  EXPECT_EQ(result.variables[0].key, "sync part");
+  EXPECT_EQ(result.tests, (std::vector<TestResult>{{"async test", true, std::nullopt}}));
+}
+
 TEST(ScriptRunner, RunawayRecursionThrowsInsteadOfCrashing) {
   const RunResult direct = run("function f() { return f(); } f()");
   EXPECT_EQ(direct.error, "too much recursion");
