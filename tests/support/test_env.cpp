@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QThread>
 
 namespace vexlo::test {
@@ -11,6 +12,19 @@ namespace vexlo::test {
 QString sourceDir() { return qEnvironmentVariable("VEXLO_SOURCE_DIR", QStringLiteral(".")); }
 
 QString binaryDir() { return qEnvironmentVariable("VEXLO_BINARY_DIR", QStringLiteral(".")); }
+
+CliRun runVexloCli(const QStringList& arguments, const QStringList& extraEnvironment) {
+  QProcess process;
+  // Without extra variables the child inherits this process's environment byte for byte.
+  if (!extraEnvironment.isEmpty()) process.setEnvironment(QProcess::systemEnvironment() << extraEnvironment);
+  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"), arguments);
+  CliRun run;
+  if (!process.waitForFinished(60000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
 
 QString fixturePath(const QString& relative) {
   return QDir(sourceDir()).filePath(QStringLiteral("tests/fixtures/") + relative);

@@ -13,23 +13,8 @@ namespace {
 
 using core::Json;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-  Json json() const { return Json::parse(out, nullptr, false); }
-};
-
-CliRun runCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"), arguments);
-  CliRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
-}
+// Every run of the tool here uses the shared runner.
+CliRun runCli(const QStringList& arguments) { return runVexloCli(arguments); }
 
 std::vector<std::string> keysOf(const Json& object) {
   std::vector<std::string> keys;
@@ -44,7 +29,7 @@ TEST(ImportCurlCli, PreviewPrintsParseAndBuild) {
   const CliRun run = runCli({"import", "curl", "--preview",
                              "curl -u alice:secret 'https://h.test/v1/items?page=2' -H 'X-Trace: 1' -d 'a=1' -o out"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const Json out = run.json();
+  const Json out = Json::parse(run.out, nullptr, false);
   EXPECT_EQ(keysOf(out), (Keys{"parse", "build"}));
 
   const Json& parse = out["parse"];
@@ -80,7 +65,7 @@ TEST(ImportCurlCli, PreviewPrintsParseAndBuild) {
 TEST(ImportCurlCli, PlainBuildsUntemplated) {
   const CliRun run = runCli({"import", "curl", "--plain", "--preview", "curl -u alice:secret https://h.test/x"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const Json build = run.json()["build"];
+  const Json build = Json::parse(run.out, nullptr, false)["build"];
   EXPECT_EQ(build["request"]["url"], "https://h.test/x");
   EXPECT_EQ(build["request"]["auth"]["basicPassword"], "secret");
   EXPECT_EQ(build["variables"].size(), 3u);
@@ -89,13 +74,15 @@ TEST(ImportCurlCli, PlainBuildsUntemplated) {
 TEST(ImportCurlCli, RefusalsAndUsageErrors) {
   const CliRun refused = runCli({"import", "curl", "--preview", "curl https://h.test --retry 2 -d @body.json"});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.json(), Json::parse(R"({"error": {"message": "File bodies (@path) can’t be imported.",
+  EXPECT_EQ(Json::parse(refused.out, nullptr, false),
+            Json::parse(R"({"error": {"message": "File bodies (@path) can’t be imported.",
       "hint": "Paste the payload inline after -d or --data-raw.",
       "warnings": ["Ignored unknown flag --retry.", "Skipped unexpected token “2”."]}})"));
 
   const CliRun unbalanced = runCli({"import", "curl", "--preview", "curl 'https://h.test"});
   EXPECT_EQ(unbalanced.exitCode, 1);
-  EXPECT_EQ(unbalanced.json()["error"]["message"], "Unclosed single quote in the cURL command.");
+  EXPECT_EQ(Json::parse(unbalanced.out, nullptr, false)["error"]["message"],
+            "Unclosed single quote in the cURL command.");
 
   for (const QStringList& arguments :
        {QStringList{"import", "curl", "curl https://h.test"}, QStringList{"import", "curl", "--preview"},
@@ -112,7 +99,7 @@ TEST(ImportPostmanCli, CollectionPreview) {
   const CliRun run = runCli(
       {"import", "postman", fixturePath(QStringLiteral("postman/seven_levels.postman_collection.json")), "--preview"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const Json out = run.json();
+  const Json out = Json::parse(run.out, nullptr, false);
   EXPECT_EQ(keysOf(out), (Keys{"collection", "folders", "requests", "environment", "notifications"}));
   EXPECT_EQ(out["collection"]["name"], "Seven levels");
   EXPECT_EQ(out["collection"]["workspaceId"], nullptr);
@@ -138,7 +125,7 @@ TEST(ImportPostmanCli, EnvironmentPreviewKeepsSecretValues) {
   const CliRun run = runCli(
       {"import", "postman", "--preview", fixturePath(QStringLiteral("postman/staging.postman_environment.json"))});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const Json out = run.json();
+  const Json out = Json::parse(run.out, nullptr, false);
   EXPECT_EQ(out["collection"], nullptr);
   EXPECT_EQ(out["folders"], Json::array());
   EXPECT_EQ(out["requests"], Json::array());
@@ -174,7 +161,7 @@ TEST(ImportPostmanCli, RefusedFilesSayWhy) {
   for (const Case& c : cases) {
     const CliRun run = runCli({"import", "postman", c.path, "--preview"});
     EXPECT_EQ(run.exitCode, 1) << c.what;
-    const Json out = run.json();
+    const Json out = Json::parse(run.out, nullptr, false);
     ASSERT_FALSE(out.is_discarded()) << c.what << ": " << run.out;
     EXPECT_EQ(keysOf(out), (Keys{"notifications"})) << c.what;
     ASSERT_EQ(out["notifications"].size(), 1u) << c.what;

@@ -9,26 +9,20 @@
 namespace vexlo::test {
 
 core::Json httpRequest(const std::string& method, const std::string& url, const core::Json& overrides) {
-  core::Json request = {{"method", method},        {"url", url},          {"headers", core::Json::array()},
-                  {"bodyMode", "none"},      {"followRedirects", true}, {"timeoutMs", 10000},
-                  {"verifyTls", true}};
+  core::Json request = {{"method", method},
+                        {"url", url},
+                        {"headers", core::Json::array()},
+                        {"bodyMode", "none"},
+                        {"followRedirects", true},
+                        {"timeoutMs", 10000},
+                        {"verifyTls", true}};
   for (const auto& [key, value] : overrides.items()) request[key] = value;
   return request;
 }
 
 CliRun runCliInvoke(const std::string& command, const core::Json& args, const QStringList& extraEnvironment) {
-  QProcess process;
-  // Without extra variables the child inherits this process's environment byte for byte
-  // (a QStringList could not carry a value that is not UTF-8).
-  if (!extraEnvironment.isEmpty()) process.setEnvironment(QProcess::systemEnvironment() << extraEnvironment);
-  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"),
-                {QStringLiteral("invoke"), QString::fromStdString(command), QString::fromStdString(args.dump())});
-  CliRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return runVexloCli({QStringLiteral("invoke"), QString::fromStdString(command), QString::fromStdString(args.dump())},
+                     extraEnvironment);
 }
 
 std::string readFile(const std::string& path) {

@@ -11,11 +11,13 @@
 #include "host/bridge.h"
 #include "host/commands.h"
 #include "host/host_state.h"
+#include "support/test_env.h"
 
 namespace vexlo::test {
 
 // A request record with the usual defaults; `overrides` replaces members.
-core::Json httpRequest(const std::string& method, const std::string& url, const core::Json& overrides = core::Json::object());
+core::Json httpRequest(const std::string& method, const std::string& url,
+                       const core::Json& overrides = core::Json::object());
 
 // The host's real command table.
 struct HostBridge {
@@ -31,11 +33,6 @@ struct HostBridge {
   }
 };
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
 // Runs `vexlo-cli invoke <command> <json>` from the build tree.
 CliRun runCliInvoke(const std::string& command, const core::Json& args, const QStringList& extraEnvironment = {});
 

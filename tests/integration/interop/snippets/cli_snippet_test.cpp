@@ -11,22 +11,8 @@
 namespace vexlo::test {
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"), arguments);
-  CliRun run;
-  if (!process.waitForFinished(60000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
-}
+// Every run of the tool here uses the shared runner.
+CliRun runCli(const QStringList& arguments) { return runVexloCli(arguments); }
 
 class CliSnippet : public ::testing::Test {
  protected:
