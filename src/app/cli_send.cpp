@@ -271,6 +271,7 @@ int runSend(const QStringList& arguments) {
   core::app_state::AppState::Options options;
   options.secretStore = std::make_shared<host::secrets::BridgeSecretStore>(bridge);
   options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
+  options.scriptRunner = core::scripts::engineScriptRunner();
   core::app_state::AppState state(storage, options);
 
   int status = 1;

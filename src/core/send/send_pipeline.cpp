@@ -40,6 +40,14 @@ std::string joinedNames(const std::vector<std::string>& names, const char* open,
   return out;
 }
 
+// The runner's answer; without a runner, the worker failure the sandbox would report.
+QCoro::Task<scripts::RunResult> runScript(std::shared_ptr<scripts::ScriptRunner> runner, std::string code,
+                                          std::vector<records::Variable> variables,
+                                          std::optional<records::ResponseRecord> response) {
+  if (!runner) co_return scripts::RunResult{std::move(variables), {}, std::string("Script worker failed")};
+  co_return co_await runner->run(std::move(code), std::move(variables), std::move(response));
+}
+
 }  // namespace
 
 SendPipeline::SendPipeline(app_state::WorkspaceData& data, tabs::TabsStore& tabs,
@@ -253,8 +261,7 @@ QCoro::Task<SendOutcome> SendPipeline::send(std::string tabId) {
   if (!preRequest.empty()) {
     const records::Environment* active = variables_.activeEnvironment();
     std::vector<records::Variable> input = active ? active->variables : std::vector<records::Variable>{};
-    scripts::RunResult run = runner_ ? co_await runner_->run(preRequest, std::move(input), std::nullopt)
-                                     : scripts::RunResult{{}, {}, std::string("Script worker failed")};
+    scripts::RunResult run = co_await runScript(runner_, preRequest, std::move(input), std::nullopt);
     if (!self || !tabs_.tabSet().find(tabId)) co_return outcome;
     if (run.error) {
       outcome.scriptFailed = true;
@@ -293,8 +300,9 @@ QCoro::Task<SendOutcome> SendPipeline::send(std::string tabId) {
     s.showFullResponse = false;
   });
 
-  Result<Json> executed = exchange_ ? co_await exchange_->execute(assembled.payload, requestId)
-                                    : Result<Json>(fail(std::string(kDesktopRequired)));
+  // (No co_await inside a conditional expression: g++ 12 mishandles the temporaries there.)
+  Result<Json> executed = fail(std::string(kDesktopRequired));
+  if (exchange_) executed = co_await exchange_->execute(assembled.payload, requestId);
   if (!self) co_return outcome;
   if (!isCurrent(tabId, sequence)) {
     // Superseded or cancelled: the answer is dropped, and so is a body it spilled.
@@ -325,8 +333,7 @@ QCoro::Task<SendOutcome> SendPipeline::send(std::string tabId) {
   if (!postResponse.empty()) {
     const records::Environment* active = variables_.activeEnvironment();
     std::vector<records::Variable> input = active ? active->variables : std::vector<records::Variable>{};
-    post = runner_ ? co_await runner_->run(postResponse, std::move(input), response)
-                   : scripts::RunResult{{}, {}, std::string("Script worker failed")};
+    post = co_await runScript(runner_, postResponse, std::move(input), response);
     if (!self) co_return outcome;
     if (!isCurrent(tabId, sequence)) {
       releaseSpillOf(response);

@@ -8,9 +8,9 @@
 #include <QQuickView>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include "core/app_paths.h"
 #include "core/secrets/secret_store.h"
@@ -66,8 +66,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   if (singleInstance_.listen() == host::SingleInstance::Listen::InstanceRunning) {
     // Someone else became the running instance between our check and now.
     switch (host::SingleInstance::handOver(arguments_)) {
-      case host::SingleInstance::HandOver::Delivered:
-        return StartOutcome::HandedOver;
+      case host::SingleInstance::HandOver::Delivered: return StartOutcome::HandedOver;
       case host::SingleInstance::HandOver::Unresponsive:
         // Never a second instance over the same database and socket.
         failure_ = QString::fromLatin1(host::SingleInstance::kUnresponsiveMessage);
@@ -102,6 +101,8 @@ DesktopApp::StartOutcome DesktopApp::start() {
   }
   // Sends go to the HTTP engine through the bridge, in the keeps-nothing mode as well.
   appStateOptions.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge_);
+  // User scripts run in the process's script engine, started on the first script.
+  appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
   windows_->setAppStateOptions(appStateOptions);
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,
