@@ -38,7 +38,21 @@ std::string_view trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+template <bool (*IsSpace)(char32_t)>
+bool blank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    if (!IsSpace(decodeUtf8At(text, i, length))) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool isUnicodeBlank(std::string_view text) { return blank<isUnicodeWhiteSpace>(text); }
+
+bool isJsBlank(std::string_view text) { return blank<isJsWhiteSpace>(text); }
 
 std::string_view trimUnicodeWhiteSpace(std::string_view text) { return trim<isUnicodeWhiteSpace>(text); }
 

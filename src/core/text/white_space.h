@@ -10,10 +10,11 @@
 namespace vexlo::core::text {
 
 std::string_view trimUnicodeWhiteSpace(std::string_view text);
-inline bool isUnicodeBlank(std::string_view text) { return trimUnicodeWhiteSpace(text).empty(); }
+// Blank tests stop at the first character that is not white space (bodies may be megabytes long).
+bool isUnicodeBlank(std::string_view text);
 
 std::string_view trimJsWhiteSpace(std::string_view text);
 inline std::string trimmedJsWhiteSpace(std::string_view text) { return std::string(trimJsWhiteSpace(text)); }
-inline bool isJsBlank(std::string_view text) { return trimJsWhiteSpace(text).empty(); }
+bool isJsBlank(std::string_view text);
 
 }  // namespace vexlo::core::text
