@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/json_reader.h"
 #include "core/records/ids.h"
 #include "core/records/record_fields.h"
 
@@ -105,7 +106,7 @@ std::string responseTimestamp(const Json& j) {
 
 }  // namespace
 
-Json parseJsonText(std::string_view text) { return Json::parse(text.begin(), text.end(), nullptr, false); }
+Json parseJsonText(std::string_view text) { return readJson(text); }
 
 int jsonNestingDepth(std::string_view text, int limit) {
   int depth = 0;
