@@ -13,5 +13,8 @@ int runImport(const QStringList& arguments);
 // One format each (arguments after the format's name).
 int runImportCurl(const QStringList& arguments);
 int runImportPostman(const QStringList& arguments);
+// <url-or-path> --preview: prints {"resolvedUrl", "collection", "folders", "requests", "environment",
+// "notifications"}, or {"error": <message>} with exit status 1.
+int runImportOpenApi(const QStringList& arguments);
 
 }  // namespace vexlo::cli

@@ -19,7 +19,7 @@ void printUsage() {
       "       [--globals-file <file>]             send a request as the app would; prints a JSON report\n"
       "  snippet --target <id> [--settings '<json>'] <request.json> | --list   print a code snippet, or the targets\n"
       "  copy-curl <request.json>                print the sidebar's cURL copy of a request\n"
-      "  import curl|postman … --preview         what a curl command or Postman file imports as (JSON)\n"
+      "  import curl|postman|openapi … --preview   what a curl command, Postman file or OpenAPI document imports as (JSON)\n"
       "  --version                               print the version\n",
       stderr);
 }
