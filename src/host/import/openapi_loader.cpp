@@ -35,6 +35,12 @@ std::string textOf(const Json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A body moved out of a command's answer rather than copied (it may be megabytes long).
+std::string takeText(Json& record, const char* key) {
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? std::move(it->get_ref<std::string&>()) : std::string();
+}
+
 // A body as bytes, then as the text the document readers take: Base64 decoded into its bytes,
 // and bytes that are not UTF-8 replaced rather than making the whole body unreadable.
 std::string bodyText(std::string body, const std::string& encoding) {
@@ -59,7 +65,7 @@ core::Result<Download> download(const Bridge& bridge, const std::string& url) {
   CommandResult response =
       bridge.invokeBlocking("execute_http", Json{{"req", request}, {"requestId", core::records::newId()}});
   if (!response) return response.failure();
-  const Json& record = *response;
+  Json& record = *response;
   Download result;
   if (const auto status = record.find("status"); status != record.end() && status->is_number_integer()) {
     result.status = status->get<int>();
@@ -77,10 +83,14 @@ core::Result<Download> download(const Bridge& bridge, const std::string& url) {
         "read_response_spill", Json{{"spillPath", spillPath}, {"contentType", textOf(record, "contentType")}});
     (void)bridge.invokeBlocking("delete_response_spill", Json{{"spillPath", spillPath}});
     if (!whole) return whole.failure();
-    result.body = bodyText(textOf(*whole, "body"), textOf(*whole, "bodyEncoding"));
+    const std::string encoding = textOf(*whole, "bodyEncoding");
+    result.body = bodyText(takeText(*whole, "body"), encoding);
     return result;
   }
-  if (ok) result.body = bodyText(textOf(record, "body"), textOf(record, "bodyEncoding"));
+  if (ok) {
+    const std::string encoding = textOf(record, "bodyEncoding");
+    result.body = bodyText(takeText(record, "body"), encoding);
+  }
   return result;
 }
 
@@ -115,8 +125,11 @@ core::Result<LoadedDocument> loadFile(const std::string& entered, const QString&
   if (!file.open(QIODevice::ReadOnly)) return failure(file.errorString().toStdString());
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return failure(file.errorString().toStdString());
-  std::string text = core::text::toValidUtf8(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  interop::openapi::BodyVerdict verdict = interop::openapi::examineSpecBody(path.toStdString(), text);
+  // Read in place; only a file that is not UTF-8 is copied, with its bad bytes replaced.
+  const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const std::string repaired = core::text::isValidUtf8(raw) ? std::string() : core::text::decodeUtf8Lossy(raw);
+  interop::openapi::BodyVerdict verdict =
+      interop::openapi::examineSpecBody(path.toStdString(), repaired.empty() ? raw : std::string_view(repaired));
   if (!verdict.document) return failure(verdict.reason);
   const std::string resolved = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded).toStdString();
   return LoadedDocument{entered, resolved, std::move(*verdict.document)};
