@@ -143,15 +143,25 @@ const Json& ExampleGenerator::dereference(const Json& value) {
   return *node;
 }
 
-Json ExampleGenerator::example(const Json& schema) {
+void ExampleGenerator::startExample() {
   followed_.clear();
-  budget_ = kMaxExampleNodes;
-  return exampleAt(schema, 0);
+  budget_ = exampleStart_ = std::min(kMaxExampleNodes, documentBudget_);
+}
+
+void ExampleGenerator::endExample() { documentBudget_ -= exampleStart_ - budget_; }
+
+Json ExampleGenerator::example(const Json& schema) {
+  startExample();
+  Json value = exampleAt(schema, 0);
+  endExample();
+  return value;
 }
 
 Json ExampleGenerator::copied(const Json& value) {
-  budget_ = kMaxExampleNodes;
-  return taken(value);
+  startExample();
+  Json copy = taken(value);
+  endExample();
+  return copy;
 }
 
 Json ExampleGenerator::exampleAt(const Json& schema, int depth) {

@@ -36,10 +36,13 @@ class ExampleGenerator {
   // Nesting deeper than this ends in an empty object: documents are outside input, and neither a
   // long chain of distinct references nor a deeply nested schema may exhaust the stack.
   static constexpr int kMaxDepth = 64;
-  // Values one example may hold (schemas visited plus values copied from the document). References
-  // that fan out (A has two properties of type B, B two of type C, …) multiply without repeating
-  // on any one path; past this size the rest of the example is left as empty objects.
-  static constexpr std::size_t kMaxExampleNodes = 250000;
+  // Values one example may hold (schemas visited plus values copied from the document), and all
+  // examples of one document together. References that fan out (A has two properties of type B, B
+  // two of type C, …) multiply without repeating on any one path: a few hundred bytes could ask for
+  // billions of values. Past these sizes the rest is left as empty objects. Real documents stay far
+  // below: GitHub's largest request body holds 45 values, all 342 of them 1,845.
+  static constexpr std::size_t kMaxExampleNodes = 10000;
+  static constexpr std::size_t kMaxDocumentExampleNodes = 100000;
 
  private:
   struct Resolved;
@@ -54,7 +57,14 @@ class ExampleGenerator {
   // References followed on the current path from the top schema (a stack: each branch sees the
   // references of its ancestors only).
   std::vector<std::string_view> followed_;
+  // Starts an example: its budget is what is left of the document's, up to kMaxExampleNodes.
+  void startExample();
+  // Ends it: what it used is taken from the document's budget.
+  void endExample();
+
   std::size_t budget_ = kMaxExampleNodes;
+  std::size_t exampleStart_ = 0;
+  std::size_t documentBudget_ = kMaxDocumentExampleNodes;
 };
 
 // The text of a parameter's example: `example`; else its schema's `example` (or, in OpenAPI 3.1,

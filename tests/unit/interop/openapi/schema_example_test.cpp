@@ -111,6 +111,11 @@ TEST(ExampleGenerator, StaysSmallOnDocumentsThatFanOutOrNestDeeply) {
   const Json wide = fanOut.example({{"$ref", "#/components/schemas/S0"}});
   EXPECT_LE(wide.dump().size(), 20u * ExampleGenerator::kMaxExampleNodes);
   EXPECT_TRUE(wide["a"]["a"]["a"].is_object());
+  // Many operations with such a body share one budget for the whole document.
+  std::size_t total = wide.dump().size();
+  for (int i = 0; i < 100; ++i) total += fanOut.example({{"$ref", "#/components/schemas/S0"}}).dump().size();
+  EXPECT_LE(total, 20u * ExampleGenerator::kMaxDocumentExampleNodes);
+  EXPECT_EQ(fanOut.example({{"$ref", "#/components/schemas/S0"}}), Json::object());
 
   // A schema nested far deeper than any real one ends in an empty object, as does an example value
   // nested too deeply to copy.
