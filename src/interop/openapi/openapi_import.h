@@ -8,18 +8,13 @@
 
 #include "core/json.h"
 #include "core/records/records.h"
+#include "interop/postman/postman_import.h"
 
 namespace vexlo::interop::openapi {
 
-// What an import hands to the store: everything new, nothing stored yet.
-struct ImportResult {
-  core::records::Collection collection;
-  std::vector<core::records::Folder> folders;            // in the order they were made
-  std::vector<core::records::Request> requests;          // in document order
-  std::vector<core::records::Environment> environments;  // always one
-  int requestCount = 0;
-  int folderCount = 0;
-};
+// What an import hands to the store, the same as a Postman collection's: everything new, nothing
+// stored yet; folders in the order they were made, requests in document order, one environment.
+using ImportResult = postman::ImportResult;
 
 inline constexpr const char* kDefaultCollectionName = "Swagger API";
 inline constexpr const char* kDefaultFolderName = "Default";
