@@ -15,7 +15,7 @@
 
 #include "core/json_reader.h"
 #include "interop/openapi/openapi_import.h"
-#include "interop/openapi/spec_document.h"
+#include "interop/openapi/api_document.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/json_reader.h"
 #include "interop/openapi/candidate_urls.h"
 #include "interop/openapi/openapi_import.h"
-#include "interop/openapi/spec_document.h"
+#include "interop/openapi/api_document.h"
 #include "interop/openapi/yaml_json.h"
 
 namespace openapi = vexlo::interop::openapi;

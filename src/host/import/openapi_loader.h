@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/result.h"
-#include "interop/openapi/spec_document.h"
+#include "interop/openapi/api_document.h"
 
 namespace vexlo::host {
 class Bridge;

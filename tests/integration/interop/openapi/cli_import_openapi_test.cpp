@@ -14,28 +14,14 @@
 namespace vexlo::test {
 namespace {
 
-struct CliRunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRunResult runCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(binaryDir() + QStringLiteral("/src/app/vexlo-cli"), QStringList{QStringLiteral("import")} + arguments);
-  CliRunResult run;
-  if (!process.waitForFinished(120000)) return run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
-}
+// `vexlo-cli import …` through the shared runner.
+CliRun runCli(const QStringList& arguments) { return runVexloCli(QStringList{QStringLiteral("import")} + arguments); }
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 TEST(CliImportOpenApi, PreviewPrintsTheRecordsTheImportWouldStore) {
   OpenApiServer server({{"/openapi.json", {200, smallDocument(), "application/json"}}});
-  const CliRunResult run = runCli({QStringLiteral("openapi"), q(server.url("/")), QStringLiteral("--preview")});
+  const CliRun run = runCli({QStringLiteral("openapi"), q(server.url("/")), QStringLiteral("--preview")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.out.back(), '\n');
   EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);  // one compact line
@@ -75,8 +61,8 @@ TEST(CliImportOpenApi, PreviewPrintsTheRecordsTheImportWouldStore) {
 }
 
 TEST(CliImportOpenApi, ALocalYamlFile) {
-  const CliRunResult run = runCli({QStringLiteral("openapi"), QStringLiteral("--preview"),
-                          fixturePath(QStringLiteral("openapi/petstore-3.1.yaml"))});
+  const CliRun run = runCli({QStringLiteral("openapi"), QStringLiteral("--preview"),
+                             fixturePath(QStringLiteral("openapi/petstore-3.1.yaml"))});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const core::Json out = core::Json::parse(run.out);
   EXPECT_EQ(out["requests"].size(), 20u);
@@ -85,7 +71,7 @@ TEST(CliImportOpenApi, ALocalYamlFile) {
 
 TEST(CliImportOpenApi, AFailurePrintsTheWholeMessage) {
   OpenApiServer server({});
-  const CliRunResult run = runCli({QStringLiteral("openapi"), q(server.url("/docs")), QStringLiteral("--preview")});
+  const CliRun run = runCli({QStringLiteral("openapi"), q(server.url("/docs")), QStringLiteral("--preview")});
   EXPECT_EQ(run.exitCode, 1);
   const core::Json out = core::Json::parse(run.out);
   ASSERT_TRUE(out.contains("error")) << run.out;
@@ -97,7 +83,7 @@ TEST(CliImportOpenApi, AFailurePrintsTheWholeMessage) {
                               "/v3/api-docs \u2192 HTTP 404\n" + o + "/api-docs \u2192 HTTP 404\n" + o +
                               "/swagger/v1/swagger.json \u2192 HTTP 404\n" + o + "/api/swagger.json \u2192 HTTP 404");
 
-  const CliRunResult invalid = runCli({QStringLiteral("openapi"), QStringLiteral("not a url"), QStringLiteral("--preview")});
+  const CliRun invalid = runCli({QStringLiteral("openapi"), QStringLiteral("not a url"), QStringLiteral("--preview")});
   EXPECT_EQ(invalid.exitCode, 1);
   EXPECT_EQ(invalid.out, "{\"error\":\"Enter a valid http(s) URL\"}\n");
 }
@@ -114,7 +100,7 @@ TEST(CliImportOpenApi, UsageErrors) {
       {QStringLiteral("openapi"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--preview")},
   };
   for (const QStringList& arguments : cases) {
-    const CliRunResult run = runCli(arguments);
+    const CliRun run = runCli(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("usage: vexlo-cli import openapi <url-or-path> --preview"), std::string::npos) << run.err;

@@ -1,5 +1,5 @@
 // Document recognition for the OpenAPI loader: swaggerDoc scripts, JSON, then YAML.
-#include "interop/openapi/spec_document.h"
+#include "interop/openapi/api_document.h"
 
 #include "core/json_reader.h"
 #include "core/text/white_space.h"

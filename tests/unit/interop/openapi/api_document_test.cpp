@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interop/openapi/spec_document.h"
+#include "interop/openapi/api_document.h"
 
 namespace vexlo::interop::openapi {
 namespace {
