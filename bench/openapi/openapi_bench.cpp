@@ -48,7 +48,7 @@ double peakRssMb() {
 // first, so that the growth of the process's peak resident size is this work's (the text of the
 // document, about 13 MB, is already held before).
 std::size_t readAndConvert() {
-  openapi::BodyVerdict verdict = openapi::examineSpecBody("https://api.github.com/openapi.json", documentText());
+  openapi::BodyVerdict verdict = openapi::examineDocumentBody("https://api.github.com/openapi.json", documentText());
   if (!verdict.document) return 0;
   const openapi::ImportResult result =
       openapi::convertOpenApiDocument(*verdict.document, "https://docs.github.com/", std::nullopt, std::nullopt);

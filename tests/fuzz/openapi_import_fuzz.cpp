@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fast.is_discarded()) convert(fast);
 
   for (std::string_view location : {"https://x.test/openapi.json", "https://x.test/swagger-ui-init.js"}) {
-    openapi::BodyVerdict verdict = openapi::examineSpecBody(location, text);
+    openapi::BodyVerdict verdict = openapi::examineDocumentBody(location, text);
     if (verdict.document.has_value() == !verdict.reason.empty()) std::abort();
     if (verdict.document) {
       if (!openapi::isOpenApiDocument(*verdict.document)) std::abort();

@@ -129,7 +129,7 @@ core::Result<LoadedDocument> loadFile(const std::string& entered, const QString&
   const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   const std::string repaired = core::text::isValidUtf8(raw) ? std::string() : core::text::decodeUtf8Lossy(raw);
   interop::openapi::BodyVerdict verdict =
-      interop::openapi::examineSpecBody(path.toStdString(), repaired.empty() ? raw : std::string_view(repaired));
+      interop::openapi::examineDocumentBody(path.toStdString(), repaired.empty() ? raw : std::string_view(repaired));
   if (!verdict.document) return failure(verdict.reason);
   const std::string resolved = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded).toStdString();
   return LoadedDocument{entered, resolved, std::move(*verdict.document)};
@@ -155,7 +155,7 @@ core::Result<LoadedDocument> loadOpenApiDocument(const Bridge& bridge, std::stri
       notes.push_back(interop::openapi::triedNote(candidate, "HTTP " + std::to_string(fetched->status)));
       continue;
     }
-    interop::openapi::BodyVerdict verdict = interop::openapi::examineSpecBody(candidate, fetched->body);
+    interop::openapi::BodyVerdict verdict = interop::openapi::examineDocumentBody(candidate, fetched->body);
     if (verdict.document) return LoadedDocument{entered, candidate, std::move(*verdict.document)};
     notes.push_back(interop::openapi::triedNote(candidate, verdict.reason));
   }

@@ -38,7 +38,7 @@ std::optional<std::string_view> swaggerDocSlice(std::string_view body) {
   return std::nullopt;
 }
 
-BodyVerdict examineSpecBody(std::string_view location, std::string_view body) {
+BodyVerdict examineDocumentBody(std::string_view location, std::string_view body) {
   if (core::text::isJsBlank(body)) return {std::nullopt, "empty body"};
   if (location.ends_with(".js") || body.find("\"swaggerDoc\"") != std::string_view::npos) {
     if (std::optional<std::string_view> slice = swaggerDocSlice(body)) {

@@ -39,7 +39,7 @@ struct BodyVerdict {
 // Reads a body fetched from `location`. A script (the location ends in ".js") or a page that
 // mentions "swaggerDoc" in double quotes gives the object after that text, found by counting
 // braces; anything else is read as JSON, and text that is not JSON as YAML.
-BodyVerdict examineSpecBody(std::string_view location, std::string_view body);
+BodyVerdict examineDocumentBody(std::string_view location, std::string_view body);
 
 // The braces-balanced object that follows "swaggerDoc" in double quotes, or nothing.
 std::optional<std::string_view> swaggerDocSlice(std::string_view body);

@@ -78,15 +78,15 @@ TEST(OpenApiLoader, SwaggerUiPageImportsFromItsInitScript) {
 }
 
 TEST(OpenApiLoader, RedirectsAreFollowedAndTheFirstDocumentWins) {
-  OpenApiServer server({{"/v1", {302, "", "text/plain", "/moved/spec.json"}},
-                        {"/moved/spec.json", {200, smallDocument("Moved"), "application/json"}},
+  OpenApiServer server({{"/v1", {302, "", "text/plain", "/moved/openapi.json"}},
+                        {"/moved/openapi.json", {200, smallDocument("Moved"), "application/json"}},
                         {"/v1-json", {200, smallDocument("Later"), "application/json"}}});
   HostBridge host;
   core::Result<LoadedDocument> loaded = host::import::loadOpenApiDocument(host.bridge, server.url("/v1"));
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(loaded->resolvedUrl, server.url("/v1"));  // the location tried, not where it redirected
   EXPECT_EQ(loaded->document["info"]["title"], "Moved");
-  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/v1", "/moved/spec.json"}));
+  EXPECT_EQ(server.targets(), (std::vector<std::string>{"/v1", "/moved/openapi.json"}));
 }
 
 TEST(OpenApiLoader, WhenEveryLocationFailsTheMessageListsEightOfThem) {
@@ -165,9 +165,9 @@ TEST(OpenApiLoader, LargeDocumentsAreReadBackFromTheSpillAndTheSpillDeleted) {
 TEST(OpenApiLoader, Base64BodiesAreDecoded) {
   // Not UTF-8 and not labelled as text: the engine answers in Base64.
   const std::string yaml = "openapi: 3.0.0\ninfo:\n  title: Caf\xE9\npaths:\n  /a:\n    get: {}\n";
-  OpenApiServer server({{"/spec", {200, yaml, "application/octet-stream"}}});
+  OpenApiServer server({{"/document", {200, yaml, "application/octet-stream"}}});
   HostBridge host;
-  core::Result<LoadedDocument> loaded = host::import::loadOpenApiDocument(host.bridge, server.url("/spec"));
+  core::Result<LoadedDocument> loaded = host::import::loadOpenApiDocument(host.bridge, server.url("/document"));
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(loaded->document["info"]["title"], "Caf\xEF\xBF\xBD");
 }

@@ -49,7 +49,7 @@ window.onload = function() {
   "customOptions": {}
 };
   url = options.swaggerUrl || url
-  var ui = SwaggerUIBundle({ url: url, spec: options.swaggerDoc })
+  var ui = SwaggerUIBundle(options)
 }
 )";
 
@@ -71,7 +71,7 @@ const char* kSwaggerUiPage = R"(<!DOCTYPE html>
 </html>
 )";
 
-TEST(ExamineSpecBody, FindsTheDocumentOrSaysWhyNot) {
+TEST(ExamineDocumentBody, FindsTheDocumentOrSaysWhyNot) {
   struct Case {
     const char* location;
     std::string body;
@@ -101,11 +101,11 @@ TEST(ExamineSpecBody, FindsTheDocumentOrSaysWhyNot) {
       {"https://x.test/openapi.yaml", "openapi: 3.1.0\ninfo: {title: no paths}\n", "YAML is not OpenAPI/Swagger"},
   };
   for (const Case& c : cases) {
-    const BodyVerdict verdict = examineSpecBody(c.location, c.body);
+    const BodyVerdict verdict = examineDocumentBody(c.location, c.body);
     EXPECT_EQ(verdict.reason, c.reason) << c.body;
     EXPECT_EQ(verdict.document.has_value(), std::string(c.reason).empty()) << c.body;
   }
-  const BodyVerdict embedded = examineSpecBody("https://x.test/docs/swagger-ui-init.js", kSwaggerUiInit);
+  const BodyVerdict embedded = examineDocumentBody("https://x.test/docs/swagger-ui-init.js", kSwaggerUiInit);
   ASSERT_TRUE(embedded.document);
   EXPECT_EQ((*embedded.document)["info"]["title"], "Embedded");
 }

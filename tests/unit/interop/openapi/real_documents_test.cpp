@@ -21,7 +21,7 @@ ImportResult importFixture(const char* name) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   const QByteArray bytes = file.readAll();
-  BodyVerdict verdict = examineSpecBody(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  BodyVerdict verdict = examineDocumentBody(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
   EXPECT_TRUE(verdict.document) << name << ": " << verdict.reason;
   return convertOpenApiDocument(verdict.document.value_or(core::Json::object()), "https://docs.example.test/",
                                 std::nullopt, std::nullopt);
