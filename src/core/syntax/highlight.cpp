@@ -1,6 +1,8 @@
 // Colouring scanners for JSON and XML.
 #include "core/syntax/highlight.h"
 
+#include <algorithm>
+
 namespace vexlo::core::syntax {
 namespace {
 

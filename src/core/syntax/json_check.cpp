@@ -43,7 +43,8 @@ const char* failureText(JsonFailure kind) {
 std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
   const std::string_view before = text.substr(0, offset);
   const auto line = 1 + std::count(before.begin(), before.end(), '\n');
-  const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  const std::size_t lastBreak = before.rfind('\n');
+  const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
   long long column = 1;
   for (std::size_t i = lineStart; i < offset; ++column) {
     std::size_t invalid = 0;
