@@ -10,6 +10,7 @@
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
+#include "core/editor/request_editor.h"
 #include "core/environments/variables_store.h"
 #include "core/records/records.h"
 #include "core/scripts/script_runner.h"
@@ -39,6 +40,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::environments::VariablesStore* variables READ variables CONSTANT)
   Q_PROPERTY(vexlo::core::send::SendPipeline* send READ send CONSTANT)
   Q_PROPERTY(vexlo::core::send::HistoryStore* history READ historyStore CONSTANT)
+  Q_PROPERTY(vexlo::core::editor::RequestEditor* editor READ editor CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -58,6 +60,8 @@ class AppState : public QObject {
     // runs user scripts.
     std::shared_ptr<send::HttpExchange> httpExchange = {};
     std::shared_ptr<scripts::ScriptRunner> scriptRunner = {};
+    // Reads a cURL command pasted into the URL field (none: such pastes are inserted as text).
+    editor::RequestEditor::CurlPasteBuilder curlPasteBuilder = {};
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -72,6 +76,7 @@ class AppState : public QObject {
   environments::VariablesStore* variables() { return &variables_; }
   send::SendPipeline* send() { return &send_; }
   send::HistoryStore* historyStore() { return &history_; }
+  editor::RequestEditor* editor() { return &editor_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -125,6 +130,7 @@ class AppState : public QObject {
   tabs::TabsStore tabs_;
   send::SendPipeline send_;
   send::HistoryStore history_;
+  editor::RequestEditor editor_;
   bool hydrateStarted_ = false;
 };
 

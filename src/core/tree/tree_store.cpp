@@ -188,6 +188,20 @@ bool TreeStore::renameCollection(const QString& collectionId, const QString& nam
   return true;
 }
 
+bool TreeStore::setCollectionAuth(const std::string& collectionId, const records::RequestAuth& auth) {
+  if (!canEdit()) return false;
+  records::Collection* found = data_.findCollection(collectionId);
+  if (!found) return false;
+  records::Collection changed = *found;
+  changed.auth = auth;
+  changed.updatedAt = records::nextUpdatedAt(found->updatedAt);
+  changed.updatedBy = data_.userId;
+  if (Result<void> stored = repository()->upsertCollection(changed); !stored) return failed(stored.error());
+  *data_.findCollection(changed.id) = changed;
+  treeChanged();
+  return true;
+}
+
 bool TreeStore::toggleFavoriteCollection(const QString& collectionId) {
   if (!canEdit()) return false;
   records::Collection* found = data_.findCollection(collectionId.toStdString());

@@ -80,6 +80,8 @@ class TreeStore : public QObject {
   // answer whether anything changed.
   Q_INVOKABLE QString createCollection();
   Q_INVOKABLE bool renameCollection(const QString& collectionId, const QString& name);
+  // Gives the collection this authentication (the requests that inherit use it from then on).
+  bool setCollectionAuth(const std::string& collectionId, const records::RequestAuth& auth);
   Q_INVOKABLE bool toggleFavoriteCollection(const QString& collectionId);
   Q_INVOKABLE bool deleteCollection(const QString& collectionId);
   // An empty parent or folder id stands for the collection's top level.

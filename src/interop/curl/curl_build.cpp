@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/editor/field_rules.h"
 #include "core/json.h"
 #include "core/records/ids.h"
 #include "core/records/query_string.h"
@@ -342,6 +343,21 @@ CurlImport buildCurlImport(const ParsedCurl& parsed, bool templated) {
   preview.authType = request.auth.type;
   preview.warnings = std::move(warnings);
   return out;
+}
+
+std::variant<records::Request, std::string> requestFromPastedCurl(std::string_view text) {
+  const ParseResult parsed = parseCurl(text);
+  if (parsed) return buildCurlImport(parsed.value(), false).request;
+  // A note pasted above the command ("copied from the docs:") is not part of it: the command
+  // starts at the first later line that looks like one.
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    const std::string_view rest = text.substr(at + 1);
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    if (!core::editor::looksLikeCurlPaste(line)) continue;
+    const ParseResult again = parseCurl(rest);
+    if (again) return buildCurlImport(again.value(), false).request;
+  }
+  return parsed.error().message;
 }
 
 }  // namespace vexlo::interop::curl

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/records/records.h"
@@ -38,5 +40,9 @@ struct CurlImport {
 // when a command is pasted into the URL field) the values stay in the request. Either way the
 // same variables are proposed.
 CurlImport buildCurlImport(const ParsedCurl& parsed, bool templated = true);
+
+// The request a command pasted into the URL field describes, values kept as they are, or the
+// parser's message.
+std::variant<records::Request, std::string> requestFromPastedCurl(std::string_view text);
 
 }  // namespace vexlo::interop::curl

@@ -17,6 +17,7 @@
 #include "host/commands.h"
 #include "host/http/bridge_http_exchange.h"
 #include "host/secrets/bridge_secret_store.h"
+#include "interop/curl/curl_build.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
 
@@ -103,6 +104,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   appStateOptions.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge_);
   // User scripts run in the process's script engine, started on the first script.
   appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
+  appStateOptions.curlPasteBuilder = interop::curl::requestFromPastedCurl;
   windows_->setAppStateOptions(appStateOptions);
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,

@@ -6,6 +6,8 @@
 #include "core/app_state/app_state.h"
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
+#include "core/editor/request_editor.h"
+#include "core/editor/row_table.h"
 #include "core/environments/variables_store.h"
 #include "core/send/history_store.h"
 #include "core/send/send_pipeline.h"
@@ -76,6 +78,20 @@ struct HistoryStoreForeign {
   QML_FOREIGN(vexlo::core::send::HistoryStore)
   QML_NAMED_ELEMENT(HistoryStore)
   QML_UNCREATABLE("Owned by the application state")
+};
+
+struct RequestEditorForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::editor::RequestEditor)
+  QML_NAMED_ELEMENT(RequestEditor)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct RowTableModelForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::editor::RowTableModel)
+  QML_NAMED_ELEMENT(RowTableModel)
+  QML_UNCREATABLE("Owned by the request editor")
 };
 
 }  // namespace vexlo::ui
