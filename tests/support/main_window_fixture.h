@@ -13,8 +13,12 @@
 #include "core/app_paths.h"
 #include "core/app_state/app_state.h"
 #include "core/local_storage.h"
+#include "host/bridge.h"
+#include "host/commands.h"
 #include "host/deep_links.h"
+#include "host/http/bridge_http_exchange.h"
 #include "host/host_state.h"
+#include "interop/curl/curl_build.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
 #include "ui/shell/window_context.h"
@@ -24,7 +28,14 @@ namespace vexlo::test {
 
 class MainWindowFixture : public ::testing::Test {
  protected:
-  MainWindowFixture() : deepLinks({}), manager(state, deepLinks) {}
+  // Windows send through the real engine behind the command bridge, as the application's do.
+  MainWindowFixture() : deepLinks({}), manager(state, deepLinks) {
+    host::registerCommands(bridge, state);
+    core::app_state::AppState::Options options;
+    options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
+    options.curlPasteBuilder = interop::curl::requestFromPastedCurl;
+    manager.setAppStateOptions(options);
+  }
   // Every test starts from empty preferences and no database file.
   void SetUp() override {
     core::LocalStorage::instance().clear();
@@ -94,6 +105,7 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   host::HostState state;
+  host::Bridge bridge;
   host::DeepLinkFacility deepLinks;
   ui::WindowManager manager;
   ui::WindowContext* context = nullptr;

@@ -118,6 +118,27 @@ QHash<QString, QPainterPath> makePaths() {
   p.lineTo(10.5, 9.5);
   paths.insert(QStringLiteral("history"), p);
 
+  // Two overlapping sheets.
+  p = {};
+  p.addRoundedRect(QRectF(5.5, 5.5, 8, 8), 1.5, 1.5);
+  p.moveTo(3.5, 10.5);
+  p.lineTo(2.5, 10.5);
+  p.lineTo(2.5, 2.5);
+  p.lineTo(10.5, 2.5);
+  p.lineTo(10.5, 3.5);
+  paths.insert(QStringLiteral("copy"), p);
+
+  // Angle brackets around a slash.
+  p = {};
+  p.moveTo(5.5, 4.5);
+  p.lineTo(2, 8);
+  p.lineTo(5.5, 11.5);
+  p.moveTo(10.5, 4.5);
+  p.lineTo(14, 8);
+  p.lineTo(10.5, 11.5);
+  line(p, 9, 3.5, 7, 12.5);
+  paths.insert(QStringLiteral("code"), p);
+
   p = {};
   p.moveTo(6, 4);
   p.lineTo(10, 8);

@@ -27,6 +27,8 @@ constexpr Binding kBindings[] = {
     {ShortcutTexts::Action::NewTab, Modifiers::Command, "T"},
     {ShortcutTexts::Action::CloseTab, Modifiers::Command, "W"},
     {ShortcutTexts::Action::ForceCloseTab, Modifiers::CommandAlt, "W"},
+    {ShortcutTexts::Action::Send, Modifiers::Command, "Return"},
+    {ShortcutTexts::Action::Find, Modifiers::Command, "F"},
 };
 
 const Binding* bindingFor(ShortcutTexts::Action action) {
@@ -82,7 +84,8 @@ QString ShortcutTexts::textFor(Action action, const QString& os) {
       break;
     case Modifiers::Control: modifiers = mac ? QString(QChar(0x2303)) : QStringLiteral("Ctrl+"); break;
   }
-  return modifiers + QString::fromLatin1(binding->key);
+  const QString key = QString::fromLatin1(binding->key);
+  return modifiers + (key == QLatin1String("Return") ? QString(QChar(0x21B5)) : key);
 }
 
 QString ShortcutTexts::withShortcut(const QString& label, Action action) const {

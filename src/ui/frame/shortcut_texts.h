@@ -17,7 +17,7 @@ class ShortcutTexts : public QObject {
 
  public:
   // The actions that have a shortcut: the layout's, then the tabs' (new request with N or T,
-  // close and forced close of the active tab).
+  // close and forced close of the active tab), then the request's (send, find in the response).
   enum class Action {
     ToggleSidebar,
     ToggleRightSidebar,
@@ -28,6 +28,8 @@ class ShortcutTexts : public QObject {
     NewTab,
     CloseTab,
     ForceCloseTab,
+    Send,  // send or cancel the active request
+    Find,  // find in the response
   };
   Q_ENUM(Action)
 

@@ -7,6 +7,7 @@ ColumnLayout {
     id: column
     required property AppState appState
     readonly property TabsStore tabs: appState.tabs
+    readonly property FrameState frame: appState.frame
     spacing: 0
     clip: true
 
@@ -16,13 +17,58 @@ ColumnLayout {
     }
 
     Item {
+        id: requestArea
         Layout.fillWidth: true
         Layout.fillHeight: true
+        readonly property bool hasTab: column.tabs.activeTabId !== ""
+        // The editor is made when a tab first becomes active, and kept.
+        property bool editorWanted: false
+        onHasTabChanged: if (hasTab) editorWanted = true
+        Component.onCompleted: if (hasTab) editorWanted = true
 
         EmptyRequestPane {
             anchors.fill: parent
-            visible: column.tabs.activeTabId === ""
+            visible: !requestArea.hasTab
             appState: column.appState
+        }
+
+        ResizablePane { id: editorPane; pane: "requestEditor"; edge: "bottom" }
+        Connections {
+            target: column.frame
+            function onLayoutReset() { editorPane.reload() }
+        }
+
+        Loader {
+            id: editorLoader
+            objectName: "requestEditorLoader"
+            visible: requestArea.hasTab
+            active: requestArea.editorWanted
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            // Never taller than the column leaves room for: 140 px stay for the response.
+            height: Math.max(0, Math.min(editorPane.size, requestArea.height - 140))
+            sourceComponent: RequestEditorPane { appState: column.appState }
+        }
+        RequestSplitter {
+            id: editorSplitter
+            visible: requestArea.hasTab
+            anchors.left: parent.left
+            anchors.right: parent.right
+            y: editorLoader.height
+            pane: editorPane
+            space: requestArea
+        }
+        // The response viewer's place: everything under the splitter.
+        Item {
+            id: responseArea
+            objectName: "responseArea"
+            visible: requestArea.hasTab
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: editorSplitter.bottom
+            anchors.bottom: parent.bottom
+            Rectangle { width: parent.width; height: 1; color: Theme.border }
         }
     }
 
