@@ -1,6 +1,7 @@
 // Fuzz target: the JSON check, the beautifier and the colouring scanners on any bytes. The check must
 // agree with the full JSON parser where placeholders, lone-surrogate escapes (which the full parser
-// refuses and JavaScript accepts) and a leading byte-order mark (which it skips) are out of play; the beautifier must
+// refuses and JavaScript accepts), a leading byte-order mark (which it skips) and NUL bytes (where it
+// stops reading) are out of play, and numbers beyond a double's range (which JSON allows) aside; the beautifier must
 // lay out exactly what the check accepts, keep every token and be stable; the colouring spans must stay in order inside
 // the text.
 #include <QString>
@@ -41,6 +42,18 @@ std::string tokensOnly(std::string_view text) {
   return out;
 }
 
+// The full parser refuses a number that overflows a double; JSON itself has no such limit.
+bool numberOutOfRange(std::string_view text) {
+  try {
+    const vexlo::core::Json parsed = vexlo::core::Json::parse(text);
+    (void)parsed;
+  } catch (const vexlo::core::Json::out_of_range&) {
+    return true;
+  } catch (const vexlo::core::Json::exception&) {
+  }
+  return false;
+}
+
 void checkSpans(const QString& text, const std::vector<SyntaxSpan>& spans) {
   int end = 0;
   for (const SyntaxSpan& span : spans)
@@ -57,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto problem = checkJson(text);
   const bool blank = vexlo::core::text::isJsBlank(text);
   const bool bom = text.starts_with("\xEF\xBB\xBF");
-  const bool plain = !bom && text.find("{{") == std::string_view::npos && text.find("\\u") == std::string_view::npos;
-  if (plain && !blank && problem.has_value() == vexlo::core::Json::accept(text)) std::abort();
+  const bool plain = !bom && text.find("{{") == std::string_view::npos && text.find("\\u") == std::string_view::npos &&
+                     text.find('\0') == std::string_view::npos;
+  if (plain && !blank && problem.has_value() == vexlo::core::Json::accept(text) && !numberOutOfRange(text))
+    std::abort();
   if (problem && (problem->line < 1 || problem->column < 1)) std::abort();
 
   const auto beautified = beautifyJson(text);
