@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     view.setContent(QUrl(), &component, component.create());
     view.resize(1000, 700);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    if (!QTest::qWaitForWindowExposed(&view)) return 1;
     QQuickItem* edit = find(view.rootObject(), "edit");
     edit->setProperty("text", QString::fromStdString(body));
     edit->forceActiveFocus();
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     QElapsedTimer wait;
     wait.start();
     while (!context->appState()->frame()->hydrated() && wait.elapsed() < 10000) QTest::qWait(10);
-    QTest::qWaitForWindowExposed(view);
+    if (!QTest::qWaitForWindowExposed(view)) return 1;
     vexlo::core::records::Request draft = vexlo::core::records::newRequestRecord();
     draft.body.mode = "raw";
     draft.body.rawLanguage = "json";

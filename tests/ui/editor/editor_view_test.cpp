@@ -282,5 +282,26 @@ TEST_F(EditorViewTest, AStoredUrlencodedBodyOpensAsFormData) {
   EXPECT_TRUE(shown("noBody"));
 }
 
+TEST_F(EditorViewTest, TheEditorPaneResizesByKeysAndNeverCrowdsOutTheResponse) {
+  seed();
+  openRequest();
+  QQuickItem* editorArea = item("requestEditorLoader");
+  ASSERT_NE(editorArea, nullptr);
+  EXPECT_DOUBLE_EQ(editorArea->height(), 220);  // the default
+  click("requestSplitter");
+  key(Qt::Key_Down);
+  EXPECT_DOUBLE_EQ(editorArea->height(), 236);
+  EXPECT_EQ(core::LocalStorage::instance().getItem("zantro.requestEditorHeight", ""), "236");
+  key(Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(editorArea->height(), 96);
+  // End asks for 900; the column keeps 140 px for the response.
+  key(Qt::Key_End);
+  QQuickItem* column = editorArea->parentItem();
+  EXPECT_DOUBLE_EQ(editorArea->height(), std::min(900.0, column->height() - 140));
+  QTest::mouseDClick(view, Qt::LeftButton, {}, center(item("requestSplitter")));
+  settle();
+  EXPECT_DOUBLE_EQ(editorArea->height(), 220);
+}
+
 }  // namespace
 }  // namespace vexlo::ui

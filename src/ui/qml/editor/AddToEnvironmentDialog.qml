@@ -70,6 +70,7 @@ Popup {
             objectName: "addToEnvironmentValue"
             Layout.fillWidth: true
             enabled: dialog.hasEnvironment
+            opacity: enabled ? 1 : 0.5
             placeholderText: "Paste token or leave empty"
             font.pixelSize: Theme.fontSizeBody
             color: Theme.text

@@ -77,7 +77,10 @@ Popup {
                 spacing: Theme.spacingM
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.modelData.plain ? parent.width : Math.min(implicitWidth, parent.width * 0.5)
+                    // Plain and create entries have the row to themselves; a variable shares it with its value.
+                    width: row.modelData.plain ? parent.width
+                         : row.modelData.create ? parent.width - origin.width - Theme.spacingM
+                         : Math.min(implicitWidth, parent.width * 0.5)
                     text: row.modelData.label
                     color: row.modelData.create ? Theme.accent : Theme.text
                     font.family: row.modelData.plain ? Theme.fontFamily : Theme.monoFamily

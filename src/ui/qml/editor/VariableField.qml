@@ -110,16 +110,19 @@ FocusScope {
             Accessible.name: field.accessibleName
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
 
+            // Reading `text` copies the whole document: once per change.
             onTextChanged: {
-                if (text !== field.text) field.edited(text)
-                if (activeFocus) field.refreshSuggestions()
+                const typed = text
+                if (typed !== field.text) field.edited(typed)
+                if (activeFocus) Qt.callLater(field.refreshSuggestions)
             }
             onActiveFocusChanged: {
-                if (activeFocus) { closeTimer.stop(); field.refreshSuggestions() }
+                if (activeFocus) { closeTimer.stop(); Qt.callLater(field.refreshSuggestions) }
                 else closeTimer.restart()
             }
             // A click moves the caret: the list follows it (completion context or plain suggestions).
-            onCursorPositionChanged: if (activeFocus) field.refreshSuggestions()
+            // A key press changes text and caret; the list is computed once for both.
+            onCursorPositionChanged: if (activeFocus) Qt.callLater(field.refreshSuggestions)
 
             Keys.onPressed: (event) => field.handleKey(event)
         }
