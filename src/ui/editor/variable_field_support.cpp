@@ -24,13 +24,18 @@ VariableFieldSupport::~VariableFieldSupport() = default;
 void VariableFieldSupport::setAppState(core::app_state::AppState* state) {
   if (state == appState_) return;
   disconnect(scopeConnection_);
+  disconnect(environmentConnection_);
   appState_ = state;
   // The scope follows the active environment, the collection's variables and the globals.
-  if (state)
+  if (state) {
     scopeConnection_ = connect(state->variables(), &core::environments::VariablesStore::scopeChanged, this,
                                &VariableFieldSupport::rebuildScope);
+    environmentConnection_ = connect(state->variables(), &core::environments::VariablesStore::activeEnvironmentChanged,
+                                     this, &VariableFieldSupport::activeEnvironmentChanged);
+  }
   rebuildScope();
   Q_EMIT appStateChanged();
+  Q_EMIT activeEnvironmentChanged();
 }
 
 void VariableFieldSupport::setCollectionId(const QString& id) {

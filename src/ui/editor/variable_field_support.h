@@ -39,7 +39,7 @@ class VariableFieldSupport : public QObject {
   Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(bool variableList READ variableList NOTIFY entriesChanged)
   Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
-  Q_PROPERTY(QString activeEnvironmentName READ activeEnvironmentName NOTIFY appStateChanged)
+  Q_PROPERTY(QString activeEnvironmentName READ activeEnvironmentName NOTIFY activeEnvironmentChanged)
 
  public:
   explicit VariableFieldSupport(QObject* parent = nullptr);
@@ -94,6 +94,7 @@ class VariableFieldSupport : public QObject {
   void entriesChanged();
   void currentIndexChanged();
   void addingChanged();
+  void activeEnvironmentChanged();
   void added(bool ok);
 
  private:
@@ -115,6 +116,7 @@ class VariableFieldSupport : public QObject {
   int currentIndex_ = 0;
   bool adding_ = false;
   QMetaObject::Connection scopeConnection_;
+  QMetaObject::Connection environmentConnection_;
   QMetaObject::Connection paletteConnection_;
 };
 
