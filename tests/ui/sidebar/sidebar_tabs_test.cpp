@@ -72,7 +72,8 @@ class SidebarTabsTest : public test::MainWindowFixture {
 };
 
 TEST_F(SidebarTabsTest, NewMenuCreatesACollectionRenamedInlineWithTheKeyboard) {
-  EXPECT_TRUE(shown("sidebarEmpty"));
+  // The sidebar is made by an asynchronous loader: wait for it as a person would.
+  ASSERT_TRUE(test::waitUntil([&] { return shown("sidebarEmpty"); }));
   click("newCollectionButton");
   clickWhenShown("menuItem:createCollection");
   ASSERT_EQ(app()->data()->collections.size(), 1u);
@@ -386,9 +387,8 @@ TEST_F(SidebarTabsTest, AViewerSeesTheSharedEmptyStateAndNoNewButton) {
   data->signedIn = true;
   data->currentRole = "viewer";
   Q_EMIT data->roleChanged();
-  settle();
+  ASSERT_TRUE(test::waitUntil([&] { return shown("sidebarEmpty"); }));
   EXPECT_FALSE(shown("newCollectionButton"));
-  EXPECT_TRUE(shown("sidebarEmpty"));
   EXPECT_EQ(item("sidebarEmptyText")->property("text").toString(), "Ask a workspace admin to add shared content.");
 
   data->currentRole = "member";
