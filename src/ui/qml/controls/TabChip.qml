@@ -12,6 +12,11 @@ Rectangle {
     implicitHeight: 26
     radius: 6
     color: selected ? Theme.bgActive : (area.containsMouse ? Theme.bgHover : "transparent")
+    // Reachable with Tab; Space or Enter picks it, as a click does.
+    activeFocusOnTab: true
+    border.color: activeFocus ? Theme.accent : "transparent"
+    Keys.onSpacePressed: chip.clicked()
+    Keys.onReturnPressed: chip.clicked()
     Accessible.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selected: selected
