@@ -28,6 +28,8 @@ constexpr Binding kBindings[] = {
     {ShortcutTexts::Action::CloseTab, Modifiers::Command, "W"},
     {ShortcutTexts::Action::ForceCloseTab, Modifiers::CommandAlt, "W"},
     {ShortcutTexts::Action::Send, Modifiers::Command, "Return"},
+    {ShortcutTexts::Action::SendEnter, Modifiers::Command, "Enter"},
+    {ShortcutTexts::Action::Save, Modifiers::Command, "S"},
     {ShortcutTexts::Action::Find, Modifiers::Command, "F"},
 };
 

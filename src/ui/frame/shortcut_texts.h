@@ -17,7 +17,7 @@ class ShortcutTexts : public QObject {
 
  public:
   // The actions that have a shortcut: the layout's, then the tabs' (new request with N or T,
-  // close and forced close of the active tab), then the request's (send, find in the response).
+  // close and forced close of the active tab), then the request's (send, save, find in the response).
   enum class Action {
     ToggleSidebar,
     ToggleRightSidebar,
@@ -28,8 +28,10 @@ class ShortcutTexts : public QObject {
     NewTab,
     CloseTab,
     ForceCloseTab,
-    Send,  // send or cancel the active request
-    Find,  // find in the response
+    Send,       // send or cancel the active request
+    SendEnter,  // the same with the keypad's Enter (never shown)
+    Save,       // save the active request
+    Find,       // find in the response
   };
   Q_ENUM(Action)
 

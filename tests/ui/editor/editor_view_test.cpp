@@ -282,6 +282,31 @@ TEST_F(EditorViewTest, AStoredUrlencodedBodyOpensAsFormData) {
   EXPECT_TRUE(shown("noBody"));
 }
 
+TEST_F(EditorViewTest, WindowShortcutsSaveAndSendFromAnyField) {
+  test::LoopbackHttpServer server([](const test::ReceivedRequest& received, test::ServerConnection& connection) {
+    connection.respond(200, "OK", {{"Content-Type", "text/plain"}}, received.value("X-Mark"));
+  });
+  seed({{"url", server.url("/ping")}});
+  openRequest();
+  click("editorTab:headers");
+  focusField("rowKey:0");
+  type("X-Mark");
+  key(Qt::Key_Escape);
+  focusField("rowValue:0");
+  type("from-headers");
+  ASSERT_TRUE(app()->tabs()->tabSet().tabs.front().dirty);
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(app()->tabs()->tabSet().tabs.front().dirty);
+  auto stored = core::db::Repository::forConnection()->getRequestById(request.id).value();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->headers.front().key, "X-Mark");
+  EXPECT_EQ(fieldText("rowValue:0"), "from-headers");  // the key typed nothing
+
+  key(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(test::waitUntil([&] { return app()->tabs()->response(*app()->tabs()->activeTabId()) != nullptr; }));
+  EXPECT_EQ(app()->tabs()->response(*app()->tabs()->activeTabId())->body, "from-headers");
+}
+
 TEST_F(EditorViewTest, TheEditorPaneResizesByKeysAndNeverCrowdsOutTheResponse) {
   seed();
   openRequest();

@@ -149,6 +149,10 @@ Item {
             enabled: root.frame.hydrated
             tabs: root.appState.tabs
         }
+        RequestShortcuts {
+            enabled: root.frame.hydrated
+            appState: root.appState
+        }
     }
 
     WindowResizeEdges {
