@@ -20,6 +20,7 @@
 #include "core/send/send_pipeline.h"
 #include "core/tabs/tabs_store.h"
 #include "core/tree/tree_store.h"
+#include "core/viewer/response_viewer.h"
 
 namespace vexlo::core {
 class LocalStorage;
@@ -41,6 +42,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::send::SendPipeline* send READ send CONSTANT)
   Q_PROPERTY(vexlo::core::send::HistoryStore* history READ historyStore CONSTANT)
   Q_PROPERTY(vexlo::core::editor::RequestEditor* editor READ editor CONSTANT)
+  Q_PROPERTY(vexlo::core::viewer::ResponseViewer* viewer READ viewer CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -62,6 +64,8 @@ class AppState : public QObject {
     std::shared_ptr<scripts::ScriptRunner> scriptRunner = {};
     // Reads a cURL command pasted into the URL field (none: such pastes are inserted as text).
     editor::RequestEditor::CurlPasteBuilder curlPasteBuilder = {};
+    // How the response viewer reads spill files and saves bodies (none: reads and saves fail).
+    std::shared_ptr<viewer::ResponseFiles> responseFiles = {};
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -77,6 +81,7 @@ class AppState : public QObject {
   send::SendPipeline* send() { return &send_; }
   send::HistoryStore* historyStore() { return &history_; }
   editor::RequestEditor* editor() { return &editor_; }
+  viewer::ResponseViewer* viewer() { return &viewer_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -131,6 +136,7 @@ class AppState : public QObject {
   send::SendPipeline send_;
   send::HistoryStore history_;
   editor::RequestEditor editor_;
+  viewer::ResponseViewer viewer_;
   bool hydrateStarted_ = false;
 };
 

@@ -146,6 +146,11 @@ void SendPipeline::setActiveShowFullResponse(bool show) {
   changeState(*id, [show](TabSendState& s) { s.showFullResponse = show; });
 }
 
+void SendPipeline::setShowFullResponse(const std::string& tabId, bool show) {
+  if (!tabs_.tabSet().find(tabId)) return;
+  changeState(tabId, [show](TabSendState& s) { s.showFullResponse = show; });
+}
+
 void SendPipeline::changeState(const std::string& tabId, const std::function<void(TabSendState&)>& change) {
   change(states_[tabId]);
   Q_EMIT sendStateChanged(qstr(tabId));

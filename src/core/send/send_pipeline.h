@@ -102,6 +102,8 @@ class SendPipeline : public QObject {
   QVariantList activeTestResults() const;
   bool activeShowFullResponse() const;
   void setActiveShowFullResponse(bool show);
+  // Whether the viewer shows the full body of the tab's truncated response.
+  void setShowFullResponse(const std::string& tabId, bool show);
 
   // Work a finished send left to the event loop (its history entry, saving script variables).
   bool hasBackgroundWork() const { return backgroundJobs_ > 0; }

@@ -16,6 +16,7 @@
 #include "core/secrets/secret_store.h"
 #include "host/commands.h"
 #include "host/http/bridge_http_exchange.h"
+#include "host/http/bridge_response_files.h"
 #include "host/secrets/bridge_secret_store.h"
 #include "interop/curl/curl_build.h"
 #include "ui/shell/window_context.h"
@@ -102,6 +103,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   }
   // Sends go to the HTTP engine through the bridge, in the keeps-nothing mode as well.
   appStateOptions.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge_);
+  appStateOptions.responseFiles = std::make_shared<host::http::BridgeResponseFiles>(bridge_);
   // User scripts run in the process's script engine, started on the first script.
   appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
   appStateOptions.curlPasteBuilder = interop::curl::requestFromPastedCurl;

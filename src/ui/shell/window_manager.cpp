@@ -1,6 +1,7 @@
 // WindowManager: window lifecycle, menu-event targeting, shared zoom, host-event broadcast.
 #include "ui/shell/window_manager.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -118,6 +119,13 @@ void WindowManager::followThemeSingleton() {
 
 bool WindowManager::loadRoot(Entry& entry) {
   entry.context->setAppState(std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
+  // The response viewer copies through the system clipboard (a GUI facility core does not link).
+  entry.context->appState()->viewer()->setClipboardWriter([](const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(text);
+    return true;
+  });
   // The clear colour shows before the first frame and wherever nothing is drawn: it is the
   // background of the theme this window starts with (the rule its root applies), so a light
   // start does not flash dark.
