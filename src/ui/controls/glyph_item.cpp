@@ -152,6 +152,30 @@ QHash<QString, QPainterPath> makePaths() {
   paths.insert(QStringLiteral("chevron-down"), p);
 
   p = {};
+  p.moveTo(4, 10);
+  p.lineTo(8, 6);
+  p.lineTo(12, 10);
+  paths.insert(QStringLiteral("chevron-up"), p);
+
+  // A lens and its handle.
+  p = {};
+  p.addEllipse(QPointF(7, 7), 4.5, 4.5);
+  line(p, 10.3, 10.3, 13.5, 13.5);
+  paths.insert(QStringLiteral("search"), p);
+
+  // An arrow down onto a tray.
+  p = {};
+  line(p, 8, 2.5, 8, 10);
+  p.moveTo(4.5, 6.5);
+  p.lineTo(8, 10);
+  p.lineTo(11.5, 6.5);
+  p.moveTo(2.5, 11);
+  p.lineTo(2.5, 13.5);
+  p.lineTo(13.5, 13.5);
+  p.lineTo(13.5, 11);
+  paths.insert(QStringLiteral("download"), p);
+
+  p = {};
   p.moveTo(2, 4.5);
   p.lineTo(6.5, 4.5);
   p.lineTo(8, 6);

@@ -69,6 +69,18 @@ ColumnLayout {
             anchors.top: editorSplitter.bottom
             anchors.bottom: parent.bottom
             Rectangle { width: parent.width; height: 1; color: Theme.border }
+
+            // Made asynchronously once a tab is first active, so it never holds up the first frame;
+            // it stays made while no tab is open.
+            Loader {
+                id: responseLoader
+                objectName: "responseLoader"
+                anchors.fill: parent
+                anchors.topMargin: 1
+                active: requestArea.editorWanted
+                asynchronous: true
+                sourceComponent: ResponsePane { appState: column.appState }
+            }
         }
     }
 

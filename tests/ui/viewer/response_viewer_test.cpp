@@ -1,0 +1,169 @@
+// The response pane through the real QML offscreen: real sends to a loopback server produce the
+// responses; panes, find and the full-response banner are driven with mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "core/scripts/script_runner.h"
+#include "host/bridge.h"
+#include "host/commands.h"
+#include "host/http/bridge_http_exchange.h"
+#include "host/http/bridge_response_files.h"
+#include "support/await_task.h"
+#include "support/loopback_http_server.h"
+#include "support/main_window_fixture.h"
+#include "support/quick_items.h"
+#include "support/test_env.h"
+
+namespace vexlo::ui {
+namespace {
+
+using core::viewer::ResponseViewer;
+
+struct Reply {
+  int status = 200;
+  std::string reason = "OK";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  int delayMs = 0;
+};
+
+class ResponseViewerTest : public test::MainWindowFixture {
+ protected:
+  ResponseViewerTest()
+      : server([this](const test::ReceivedRequest&, test::ServerConnection& connection) {
+          const Reply r = *std::atomic_load(&reply);
+          if (r.delayMs > 0 && !connection.pause(std::chrono::milliseconds(r.delayMs))) return;
+          connection.respond(r.status, r.reason, r.headers, r.body);
+        }) {}
+
+  void SetUp() override {
+    test::MainWindowFixture::SetUp();
+    host::registerCommands(bridge, state);
+    core::app_state::AppState::Options options;
+    options.ephemeral = true;
+    options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
+    options.responseFiles = std::make_shared<host::http::BridgeResponseFiles>(bridge);
+    options.scriptRunner = core::scripts::engineScriptRunner();
+    manager.setAppStateOptions(options);
+    respondWith(Reply{});
+  }
+
+  void respondWith(Reply r) { std::atomic_store(&reply, std::make_shared<const Reply>(std::move(r))); }
+
+  ResponseViewer* viewer() { return app()->viewer(); }
+
+  // A new request tab aimed at the server, with an optional post-response script.
+  void openRequest(const std::string& path = "/", const std::string& postResponse = "") {
+    app()->tabs()->createNewRequest();
+    QVariantMap scripts{{QStringLiteral("preRequest"), QString()},
+                        {QStringLiteral("postResponse"), QString::fromStdString(postResponse)}};
+    app()->tabs()->patchDraft(QVariantMap{{QStringLiteral("url"), QString::fromStdString(server.url(path))},
+                                          {QStringLiteral("scripts"), scripts}});
+    ASSERT_TRUE(test::waitUntil([&] { return shown("responsePane"); }));
+    settle();
+  }
+  // Sends the active tab (the editor's Send button belongs to the editor) and waits until the
+  // panes show the response.
+  void sendAndWait() {
+    const int before = viewer()->preparedCount();
+    app()->send()->sendActive();
+    ASSERT_TRUE(test::waitUntil([&] { return viewer()->preparedCount() > before && !viewer()->preparing(); },
+                                std::chrono::milliseconds(15000)));
+    settle();
+  }
+  QString textOf(const QString& name) {
+    QQuickItem* found = item(name);
+    return found ? found->property("text").toString() : QString();
+  }
+  // The text of every block a list view has made, joined.
+  QString shownBlocks(const QString& viewName) {
+    QQuickItem* list = item(viewName);
+    if (!list) return {};
+    QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+    QStringList texts;
+    for (QQuickItem* child : content->childItems()) {
+      for (QQuickItem* inner : child->childItems()) {
+        if (inner->objectName().startsWith(QStringLiteral("block:"))) {
+          texts << inner->property("text").toString();
+        }
+      }
+    }
+    return texts.join(QLatin1Char('\n'));
+  }
+
+  host::Bridge bridge;
+  std::shared_ptr<const Reply> reply;
+  test::LoopbackHttpServer server;
+};
+
+TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
+  openMain();
+  openRequest();
+  EXPECT_TRUE(shown("idleHint"));
+
+  respondWith(Reply{200, "OK",
+                    {{"Content-Type", "application/json"}, {"Set-Cookie", "a=1"}, {"ETag", "\"v1\""}, {"X-Custom", "yes"}},
+                    R"({"name":"Ada","tags":["x","y"],"ok":true})",
+                    400});
+  app()->send()->sendActive();
+  ASSERT_TRUE(test::waitUntil([&] { return shown("workingText"); }));
+  EXPECT_EQ(textOf("workingText"), QStringLiteral("Working…"));
+  ASSERT_TRUE(test::waitUntil([&] { return textOf("elapsedText").endsWith(QStringLiteral(" s")); }));
+  // While sending the pane buttons are there but disabled, and there is no summary.
+  EXPECT_FALSE(item("paneButton:raw")->isEnabled());
+  EXPECT_FALSE(shown("responseSummary"));
+  ASSERT_TRUE(test::waitUntil([&] { return viewer()->viewState() == "response" && !viewer()->preparing(); },
+                              std::chrono::milliseconds(10000)));
+  settle();
+
+  EXPECT_EQ(textOf("responseStatus"), QStringLiteral("200 OK"));
+  EXPECT_TRUE(textOf("responseLatency").endsWith(QStringLiteral(" ms")));
+  EXPECT_EQ(textOf("responseSize"), QStringLiteral("41 B"));
+  // Pretty: beautified, coloured, with line numbers.
+  ASSERT_TRUE(shown("prettyView"));
+  EXPECT_TRUE(shownBlocks("prettyView").contains(QStringLiteral("&quot;name&quot;")) ||
+              shownBlocks("prettyView").contains(QStringLiteral("\"name\"")));
+
+  click("paneButton:raw");
+  EXPECT_EQ(viewer()->responsePane(), QStringLiteral("raw"));
+  ASSERT_TRUE(shown("rawView"));
+  EXPECT_FALSE(shown("prettyView"));
+  EXPECT_EQ(shownBlocks("rawView"), QStringLiteral("{\n  \"name\": \"Ada\",\n  \"tags\": [\n    \"x\",\n    \"y\"\n  ],\n  \"ok\": true\n}"));
+
+  click("paneButton:headers");
+  ASSERT_TRUE(shown("headersView"));
+  // Groups in their fixed order: Content, Caching, Cookies, Other.
+  QQuickItem* content = item("headerGroup:content");
+  QQuickItem* caching = item("headerGroup:caching");
+  QQuickItem* cookies = item("headerGroup:cookies");
+  QQuickItem* other = item("headerGroup:other");
+  ASSERT_TRUE(content && caching && cookies && other);
+  EXPECT_LT(sceneRect(content).top(), sceneRect(caching).top());
+  EXPECT_LT(sceneRect(caching).top(), sceneRect(cookies).top());
+  EXPECT_LT(sceneRect(cookies).top(), sceneRect(other).top());
+  click("copyHeader:x-custom");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("yes"));
+
+  click("paneButton:preview");
+  ASSERT_TRUE(shown("jsonTree"));
+  ASSERT_TRUE(test::waitUntil([&] { return item("treeValue:2") != nullptr; }));
+  EXPECT_EQ(item("treeValue:0")->property("text").toString(), QStringLiteral("{3}"));
+  EXPECT_EQ(item("treeValue:1")->property("text").toString(), QStringLiteral("\"Ada\""));
+
+  click("paneButton:tests");
+  ASSERT_TRUE(shown("noTests"));
+  saveShot(QStringLiteral("viewer-no-tests"));
+}
+
+}  // namespace
+}  // namespace vexlo::ui
