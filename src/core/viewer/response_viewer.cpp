@@ -278,7 +278,9 @@ QCoro::Task<void> ResponseViewer::prepare(std::uint64_t generation,
   input.mode = mode;
   input.theme = frame_.theme();
   input.palette = palette_;
-  std::shared_ptr<PreparedView> view = co_await onWorker<std::shared_ptr<PreparedView>>(
+  // The future is made in a statement of its own: g++ 12 destroys the captures of a lambda that
+  // is a temporary of a co_await expression twice.
+  QFuture<std::shared_ptr<PreparedView>> prepared = onWorker<std::shared_ptr<PreparedView>>(
       [input = std::move(input), whole = std::move(whole), head = std::move(head), tail = std::move(tail)]() mutable {
         if (whole) {
           input.browsedText = QString::fromStdString(whole->body);
@@ -288,6 +290,7 @@ QCoro::Task<void> ResponseViewer::prepare(std::uint64_t generation,
         }
         return std::make_shared<PreparedView>(prepareView(input));
       });
+  std::shared_ptr<PreparedView> view = co_await prepared;
   if (!self || generation != generation_) co_return;
   applyPrepared(generation, std::move(*view));
 }
@@ -479,7 +482,8 @@ QCoro::Task<void> ResponseViewer::copyBodyAndWait() {
     body = std::make_shared<std::string>(response->body);
   }
   // Decoding megabytes is a worker's job; only the clipboard call stays here.
-  const QString text = co_await onWorker<QString>([body] { return QString::fromStdString(*body); });
+  QFuture<QString> decoded = onWorker<QString>([body] { return QString::fromStdString(*body); });
+  const QString text = co_await decoded;
   if (!self) co_return;
   if (!clipboard_ || !clipboard_(text)) {
     toasts_.toast(

@@ -14,6 +14,7 @@ int BlockListModel::rowCount(const QModelIndex& parent) const { return parent.is
 QHash<int, QByteArray> BlockListModel::roleNames() const {
   return {{TextRole, "blockText"},
           {LineNumbersRole, "lineNumbers"},
+          {GutterRole, "gutterText"},
           {MatchesRole, "matches"},
           {ContinuesRole, "continues"}};
 }
@@ -25,6 +26,12 @@ QVariant BlockListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case TextRole: return styled() ? pane_.styled[row] : pane_.text.mid(block.start, block.length);
     case LineNumbersRole: return lineNumbersOf(block);
+    case GutterRole: {
+      // The numbers in the styled form of the text beside them, so both lay out alike.
+      QString numbers = lineNumbersOf(block);
+      numbers.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+      return QStringLiteral("<pre>") + numbers + QStringLiteral("</pre>");
+    }
     case ContinuesRole: return block.continuesLine;
     case MatchesRole: {
       QVariantList out;

@@ -24,7 +24,7 @@ class BlockListModel : public QAbstractListModel {
   Q_PROPERTY(int longestLine READ longestLine NOTIFY countChanged)
 
  public:
-  enum Role { TextRole = Qt::UserRole + 1, LineNumbersRole, MatchesRole, ContinuesRole };
+  enum Role { TextRole = Qt::UserRole + 1, LineNumbersRole, GutterRole, MatchesRole, ContinuesRole };
 
   explicit BlockListModel(QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -27,8 +27,8 @@ QString ViewerTexts::idleHintFor(const QString& os) {
 }
 
 QString ViewerTexts::findTipFor(const QString& os) {
-  return QStringLiteral("Find in response (%1)").arg(os == QLatin1String("macos") ? QStringLiteral("⌘F")
-                                                                                    : QStringLiteral("Ctrl+F"));
+  return QStringLiteral("Find in response (%1)")
+      .arg(os == QLatin1String("macos") ? QStringLiteral("⌘F") : QStringLiteral("Ctrl+F"));
 }
 
 QStringList ViewerTexts::findSequences() const {

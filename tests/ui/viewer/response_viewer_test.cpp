@@ -69,7 +69,11 @@ class ResponseViewerTest : public test::MainWindowFixture {
                         {QStringLiteral("postResponse"), QString::fromStdString(postResponse)}};
     app()->tabs()->patchDraft(QVariantMap{{QStringLiteral("url"), QString::fromStdString(server.url(path))},
                                           {QStringLiteral("scripts"), scripts}});
-    ASSERT_TRUE(test::waitUntil([&] { return shown("responsePane"); }));
+    // The pane is made asynchronously: its items exist once the loader is ready (status 1).
+    ASSERT_TRUE(test::waitUntil([&] {
+      QQuickItem* loader = item("responseLoader");
+      return loader && loader->property("status").toInt() == 1 && shown("responsePane");
+    }));
     settle();
   }
   // Sends the active tab (the editor's Send button belongs to the editor) and waits until the
@@ -111,16 +115,20 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   openRequest();
   EXPECT_TRUE(shown("idleHint"));
 
-  respondWith(Reply{200, "OK",
-                    {{"Content-Type", "application/json"}, {"Set-Cookie", "a=1"}, {"ETag", "\"v1\""}, {"X-Custom", "yes"}},
-                    R"({"name":"Ada","tags":["x","y"],"ok":true})",
-                    400});
+  respondWith(
+      Reply{200,
+            "OK",
+            {{"Content-Type", "application/json"}, {"Set-Cookie", "a=1"}, {"ETag", "\"v1\""}, {"X-Custom", "yes"}},
+            R"({"name":"Ada","tags":["x","y"],"ok":true})",
+            400});
   app()->send()->sendActive();
   ASSERT_TRUE(test::waitUntil([&] { return shown("workingText"); }));
   EXPECT_EQ(textOf("workingText"), QStringLiteral("Working…"));
   ASSERT_TRUE(test::waitUntil([&] { return textOf("elapsedText").endsWith(QStringLiteral(" s")); }));
   // While sending the pane buttons are there but disabled, and there is no summary.
-  EXPECT_FALSE(item("paneButton:raw")->isEnabled());
+  QQuickItem* rawButton = item("paneButton:raw");
+  ASSERT_NE(rawButton, nullptr);
+  EXPECT_FALSE(rawButton->isEnabled());
   EXPECT_FALSE(shown("responseSummary"));
   ASSERT_TRUE(test::waitUntil([&] { return viewer()->viewState() == "response" && !viewer()->preparing(); },
                               std::chrono::milliseconds(10000)));
@@ -129,6 +137,7 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   EXPECT_EQ(textOf("responseStatus"), QStringLiteral("200 OK"));
   EXPECT_TRUE(textOf("responseLatency").endsWith(QStringLiteral(" ms")));
   EXPECT_EQ(textOf("responseSize"), QStringLiteral("41 B"));
+  saveShot(QStringLiteral("viewer-pretty"));
   // Pretty: beautified, coloured, with line numbers.
   ASSERT_TRUE(shown("prettyView"));
   EXPECT_TRUE(shownBlocks("prettyView").contains(QStringLiteral("&quot;name&quot;")) ||
@@ -138,7 +147,8 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   EXPECT_EQ(viewer()->responsePane(), QStringLiteral("raw"));
   ASSERT_TRUE(shown("rawView"));
   EXPECT_FALSE(shown("prettyView"));
-  EXPECT_EQ(shownBlocks("rawView"), QStringLiteral("{\n  \"name\": \"Ada\",\n  \"tags\": [\n    \"x\",\n    \"y\"\n  ],\n  \"ok\": true\n}"));
+  EXPECT_EQ(shownBlocks("rawView"),
+            QStringLiteral("{\n  \"name\": \"Ada\",\n  \"tags\": [\n    \"x\",\n    \"y\"\n  ],\n  \"ok\": true\n}"));
 
   click("paneButton:headers");
   ASSERT_TRUE(shown("headersView"));
@@ -151,6 +161,7 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   EXPECT_LT(sceneRect(content).top(), sceneRect(caching).top());
   EXPECT_LT(sceneRect(caching).top(), sceneRect(cookies).top());
   EXPECT_LT(sceneRect(cookies).top(), sceneRect(other).top());
+  saveShot(QStringLiteral("viewer-headers"));
   click("copyHeader:x-custom");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("yes"));
 
@@ -159,6 +170,13 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   ASSERT_TRUE(test::waitUntil([&] { return item("treeValue:2") != nullptr; }));
   EXPECT_EQ(item("treeValue:0")->property("text").toString(), QStringLiteral("{3}"));
   EXPECT_EQ(item("treeValue:1")->property("text").toString(), QStringLiteral("\"Ada\""));
+  saveShot(QStringLiteral("viewer-tree"));
+  app()->frame()->toggleTheme();
+  settle();
+  saveShot(QStringLiteral("viewer-tree-light"));
+  click("paneButton:pretty");
+  saveShot(QStringLiteral("viewer-pretty-light"));
+  click("paneButton:preview");
 
   click("paneButton:tests");
   ASSERT_TRUE(shown("noTests"));

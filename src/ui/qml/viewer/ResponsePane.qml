@@ -117,7 +117,8 @@ Rectangle {
                     Text {
                         objectName: "responseStatus"
                         text: pane.viewer.statusText
-                        color: Theme.statusColor(pane.viewer.statusClass)
+                        // (Read the palette's name so the colour follows a theme change.)
+                        color: Theme.name, Theme.statusColor(pane.viewer.statusClass)
                         font.pixelSize: Theme.fontSizeSmall
                         font.weight: Font.DemiBold
                     }

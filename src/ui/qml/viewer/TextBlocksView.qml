@@ -30,6 +30,7 @@ ListView {
         required property int index
         required property string blockText
         required property string lineNumbers
+        required property string gutterText
         required property var matches
         width: view.contentWidth
         height: edit.height
@@ -41,10 +42,13 @@ ListView {
             width: view.gutterWidth
             height: parent.height
             color: Theme.codeBg
+            // Laid out like the text beside it (the same styled format), so the numbers stay on
+            // their lines.
             Text {
                 anchors.right: parent.right
                 anchors.rightMargin: Theme.spacingM
-                text: block.lineNumbers
+                text: block.gutterText
+                textFormat: Text.RichText
                 horizontalAlignment: Text.AlignRight
                 color: Theme.codeLn
                 font: metrics.font
