@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/json.h"
+#include "core/syntax/json_beautify.h"
 #include "core/viewer/viewer_rules.h"
 
 namespace vexlo::core::viewer {
@@ -27,10 +28,13 @@ bool startsLikeJson(const QString& text) {
   return first == QLatin1Char('{') || first == QLatin1Char('[');
 }
 
+// The placeholder-safe beautifier first (it keeps numbers, escapes and key order as written); a
+// text it refuses is parsed and rewritten instead.
 std::optional<QString> beautified(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  std::optional<std::string> printed =
-      reindentJson(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  std::optional<std::string> printed = syntax::beautifyJson(view);
+  if (!printed) printed = reindentJson(view);
   if (!printed) return std::nullopt;
   return QString::fromStdString(*printed);
 }

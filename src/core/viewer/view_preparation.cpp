@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include "core/syntax/highlight.h"
+
 namespace vexlo::core::viewer {
 namespace {
 
@@ -14,12 +16,31 @@ PaneText plainPane(QString text) {
   return pane;
 }
 
+int roleOf(syntax::SyntaxKind kind) {
+  switch (kind) {
+    case syntax::SyntaxKind::Key: return RoleKey;
+    case syntax::SyntaxKind::String: return RoleString;
+    case syntax::SyntaxKind::Keyword: return RoleKeyword;
+    case syntax::SyntaxKind::Number: return RoleNumber;
+    case syntax::SyntaxKind::Comment: return RoleComment;
+    case syntax::SyntaxKind::Declaration: return RoleDeclaration;
+    case syntax::SyntaxKind::TagName: return RoleTag;
+    case syntax::SyntaxKind::AttributeName: return RoleAttributeName;
+    case syntax::SyntaxKind::AttributeValue: return RoleAttributeValue;
+  }
+  return RoleKey;
+}
+
 }  // namespace
 
 std::vector<ColourRun> colourRuns(const QString& text, TextKind kind) {
-  (void)text;
-  (void)kind;
-  return {};
+  std::vector<ColourRun> runs;
+  if (kind == TextKind::Plain) return runs;
+  const std::vector<syntax::SyntaxSpan> spans =
+      kind == TextKind::Json ? syntax::highlightJson(text) : syntax::highlightXml(text);
+  runs.reserve(spans.size());
+  for (const syntax::SyntaxSpan& span : spans) runs.push_back({span.start, span.length, roleOf(span.kind)});
+  return runs;
 }
 
 PreparedView prepareView(const PrepareInput& input) {

@@ -4,6 +4,7 @@
 #include "core/viewer/body_text.h"
 #include "core/viewer/pretty_text.h"
 #include "core/viewer/text_blocks.h"
+#include "core/viewer/view_preparation.h"
 
 namespace vexlo::core::viewer {
 namespace {
@@ -234,6 +235,63 @@ TEST(TextBlocks, FindIsCaseInsensitiveNonOverlappingAndTrimsTheQuery) {
   EXPECT_EQ(findMatches(QStringLiteral("Hello hELLO"), QStringLiteral("hello")), (std::vector<Match>{{0, 5}, {6, 5}}));
   EXPECT_TRUE(findMatches(QStringLiteral("abc"), QStringLiteral("   ")).empty());
   EXPECT_TRUE(findMatches(QStringLiteral("abc"), QStringLiteral("x")).empty());
+}
+
+}  // namespace
+}  // namespace vexlo::core::viewer
+
+namespace vexlo::core::viewer {
+namespace {
+
+PreparedView prepared(const records::ResponseRecord& r, BodyMode mode, std::optional<QString> browsed = std::nullopt) {
+  PrepareInput input;
+  input.response = std::make_shared<const records::ResponseRecord>(r);
+  input.mode = mode;
+  input.browsedText = std::move(browsed);
+  input.theme = QStringLiteral("dark");
+  for (int i = 0; i < RoleCount; ++i) input.palette << QStringLiteral("#00000%1").arg(i);
+  return prepareView(input);
+}
+
+TEST(ViewPreparation, JsonIsBeautifiedAsWrittenAndColouredByRole) {
+  const PreparedView view = prepared(response(R"({"n":1.0,"s":"{{id}}","b":true})"), BodyMode::Complete);
+  // Numbers keep their written form (a parse would print 1.0 as 1.0 only by chance of the type).
+  EXPECT_EQ(view.pretty.text, QStringLiteral("{\n  \"n\": 1.0,\n  \"s\": \"{{id}}\",\n  \"b\": true\n}"));
+  ASSERT_EQ(view.pretty.styled.size(), 1u);
+  const QString& styled = view.pretty.styled.front();
+  EXPECT_TRUE(styled.contains(QStringLiteral("<span style=\"color:#000000\">\"n\"</span>"))) << styled.toStdString();
+  EXPECT_TRUE(styled.contains(QStringLiteral("<span style=\"color:#000002\">1.0</span>")));
+  EXPECT_TRUE(styled.contains(QStringLiteral("<span style=\"color:#000003\">true</span>")));
+  EXPECT_EQ(view.preview.kind, PreviewPlan::Kind::JsonTree);
+  ASSERT_TRUE(view.tree);
+}
+
+TEST(ViewPreparation, PartialAndLongTextsArePlain) {
+  // Truncated: the preview as it is, plain, Raw shortened only when long.
+  records::ResponseRecord truncated = response(R"({"a":1})");
+  truncated.bodyTruncated = true;
+  truncated.bodySpillPath = "/tmp/x/resp-1.bin";
+  EXPECT_TRUE(prepared(truncated, BodyMode::Truncated).pretty.styled.empty());
+
+  // Browsing: the head and tail as read, not elided in Raw, no Preview.
+  const QString browsed = joinHeadAndTail(QString(10, QLatin1Char('h')), QString(10, QLatin1Char('t')), 5 << 20);
+  const PreparedView browsing = prepared(truncated, BodyMode::Browsing, browsed);
+  EXPECT_EQ(browsing.raw.text, browsed);
+  EXPECT_TRUE(browsing.pretty.styled.empty());
+  EXPECT_EQ(browsing.preview.kind, PreviewPlan::Kind::Notice);
+
+  // A browsed read that failed falls back to the body held.
+  EXPECT_EQ(prepared(truncated, BodyMode::Browsing).raw.text, QStringLiteral("{\n  \"a\": 1\n}"));
+
+  // Above the highlight limit: the notice and plain text.
+  std::string big = "[";
+  while (big.size() < 600'000) big += "\"abcdefgh\",\n";
+  big += "0]";
+  const PreparedView large = prepared(response(big), BodyMode::Complete);
+  EXPECT_TRUE(large.pretty.styled.empty());
+  EXPECT_EQ(large.prettyNotice, QStringLiteral("Syntax highlighting and pretty-print are off for this size. Copy and "
+                                               "Save include the full body."));
+  EXPECT_EQ(large.pretty.blocks.size(), static_cast<std::size_t>((50'001 + 199) / 200));
 }
 
 }  // namespace
