@@ -183,5 +183,161 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   saveShot(QStringLiteral("viewer-no-tests"));
 }
 
+TEST_F(ResponseViewerTest, FindCountsMatchesMovesWithEnterAndKeepsTheCurrentOneInSight) {
+  std::string body;
+  for (int i = 1; i <= 3000; ++i)
+    body += (i == 40 || i == 1500 || i == 2900 ? "Needle at " : "line ") + std::to_string(i) + "\n";
+  respondWith(Reply{200, "OK", {{"Content-Type", "text/plain"}}, body});
+  openMain();
+  activate();
+  openRequest();
+  sendAndWait();
+  click("paneButton:raw");
+
+  key(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(shown("findBar"));
+  EXPECT_EQ(focusName(), QStringLiteral("findField"));
+  type("needle ");
+  ASSERT_TRUE(test::waitUntil([&] { return textOf("findCounter") == QStringLiteral("1 of 3"); }));
+  key(Qt::Key_Return);
+  EXPECT_EQ(textOf("findCounter"), QStringLiteral("2 of 3"));
+  settle();
+  // The current match (line 1500, far below the first screen) was brought into the middle of the view.
+  QQuickItem* view = item("rawView");
+  ASSERT_TRUE(test::waitUntil([&] {
+    settle();
+    QQuickItem* current = item("currentMatch");
+    if (!current) return false;
+    const QRectF r = sceneRect(current);
+    const QRectF v = sceneRect(view);
+    return r.top() >= v.top() && r.bottom() <= v.bottom();
+  }));
+  key(Qt::Key_Return);
+  key(Qt::Key_Return);
+  EXPECT_EQ(textOf("findCounter"), QStringLiteral("1 of 3"));  // wraps
+  key(Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(textOf("findCounter"), QStringLiteral("3 of 3"));
+  click("previousMatch");
+  EXPECT_EQ(textOf("findCounter"), QStringLiteral("2 of 3"));
+
+  // The Headers pane is not searched; back on Pretty the matches are counted again.
+  click("paneButton:headers");
+  ASSERT_TRUE(test::waitUntil([&] { return textOf("findCounter") == QStringLiteral("No matches"); }));
+  click("paneButton:pretty");
+  ASSERT_TRUE(test::waitUntil([&] { return textOf("findCounter") == QStringLiteral("1 of 3"); }));
+
+  click("findField");
+  key(Qt::Key_A, Qt::ControlModifier);
+  type("zzz");
+  ASSERT_TRUE(test::waitUntil([&] { return textOf("findCounter") == QStringLiteral("No matches"); }));
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(shown("findBar"));
+  EXPECT_EQ(viewer()->findQuery(), QString());
+  // The toolbar button toggles the bar.
+  click("findButton");
+  EXPECT_TRUE(shown("findBar"));
+  click("findButton");
+  EXPECT_FALSE(shown("findBar"));
+}
+
+TEST_F(ResponseViewerTest, ASpilledBodyIsBrowsedByHeadAndTailAndSavedWhole) {
+  // 5 MB of text: the engine keeps a 200,000-character preview and spills the rest.
+  std::string body;
+  body.reserve(5 * 1024 * 1024 + 64);
+  for (int i = 0; body.size() < 5 * 1024 * 1024; ++i)
+    body += "row " + std::to_string(i) + " .........................\n";
+  body += "THE END";
+  respondWith(Reply{200, "OK", {{"Content-Type", "text/plain"}}, body});
+  openMain();
+  openRequest();
+  sendAndWait();
+  click("paneButton:raw");
+
+  ASSERT_TRUE(shown("showFullResponse"));
+  EXPECT_EQ(textOf("showFullResponse"),
+            QStringLiteral("Response is 5.0 MB. Showing a truncated view — show full response"));
+  EXPECT_FALSE(viewer()->searchedText().contains(QStringLiteral("THE END")));
+  click("paneButton:preview");
+  EXPECT_EQ(viewer()->previewKind(), QStringLiteral("pretty"));
+
+  const int before = viewer()->preparedCount();
+  click("showFullResponse");
+  ASSERT_TRUE(test::waitUntil([&] { return viewer()->preparedCount() > before; }, std::chrono::milliseconds(15000)));
+  settle();
+  EXPECT_TRUE(
+      textOf("bannerText").startsWith(QStringLiteral("Full response (5.0 MB) — viewer shows the start and end only.")));
+  EXPECT_EQ(textOf("previewNotice"), QStringLiteral("Preview is not available for very large responses. Use Pretty or "
+                                                    "Raw, or Copy / Save for the full file."));
+  click("paneButton:raw");
+  const QString raw = viewer()->searchedText();
+  EXPECT_TRUE(raw.startsWith(QStringLiteral("row 0 ")));
+  EXPECT_TRUE(raw.endsWith(QStringLiteral("THE END")));
+  EXPECT_TRUE(raw.contains(QStringLiteral("not shown in the viewer (Copy and Save include the entire file) …")));
+  EXPECT_LE(raw.size(), 240'200);
+
+  // Save copies the spill file byte for byte (the native dialog hands over the path it chose).
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("response.txt"));
+  EXPECT_EQ(test::awaitTask(viewer()->saveToAndWait(path.toStdString())), std::nullopt);
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.size(), static_cast<qint64>(body.size()));
+  EXPECT_EQ(saved.readAll().toStdString(), body);
+
+  // Copy takes the whole file as well.
+  click("copyButton");
+  ASSERT_TRUE(test::waitUntil([&] { return viewer()->copyTip() == QStringLiteral("Copied"); }));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(body.size()));
+}
+
+TEST_F(ResponseViewerTest, AFailingTestSwitchesToTestResultsOncePerSend) {
+  respondWith(Reply{500, "Internal Server Error", {{"Content-Type", "text/plain"}}, "boom"});
+  openMain();
+  openRequest(
+      "/",
+      "pm.test('status is 200', () => { if (pm.response.code !== 200) throw new Error('got ' + pm.response.code); });"
+      "pm.test('has body', () => {});");
+  sendAndWait();
+  EXPECT_EQ(viewer()->responsePane(), QStringLiteral("tests"));
+  EXPECT_EQ(textOf("testsBadge"), QStringLiteral("1 failed"));
+  EXPECT_EQ(textOf("responseStatus"), QStringLiteral("500 Internal Server Error"));
+  ASSERT_TRUE(shown("testRow:0"));
+  saveShot(QStringLiteral("viewer-tests-failed"));
+
+  // The user leaves the pane: it stays left while the results stay the same, whatever else of
+  // the tab's state changes.
+  click("paneButton:pretty");
+  EXPECT_EQ(viewer()->responsePane(), QStringLiteral("pretty"));
+  app()->send()->setActiveShowFullResponse(true);
+  settle();
+  EXPECT_EQ(viewer()->responsePane(), QStringLiteral("pretty"));
+
+  // The next send fails the test again: back to Test results.
+  sendAndWait();
+  EXPECT_EQ(viewer()->responsePane(), QStringLiteral("tests"));
+}
+
+TEST_F(ResponseViewerTest, FailuresAreExplainedAndAScriptErrorLeavesTheResponse) {
+  openMain();
+  openRequest("/{{missing}}");
+  app()->send()->sendActive();
+  ASSERT_TRUE(test::waitUntil([&] { return shown("errorExplanation"); }));
+  EXPECT_EQ(textOf("errorTitle"), QStringLiteral("Some variables have no value"));
+  EXPECT_EQ(textOf("errorDetail"), QStringLiteral("{{missing}}"));
+  EXPECT_FALSE(shown("paneButton:pretty"));
+
+  // A post-response script that throws: the response stays, with the one-line strip under it.
+  app()->tabs()->patchDraft(
+      QVariantMap{{QStringLiteral("url"), QString::fromStdString(server.url("/"))},
+                  {QStringLiteral("scripts"),
+                   QVariantMap{{QStringLiteral("preRequest"), QString()},
+                               {QStringLiteral("postResponse"), QStringLiteral("throw new Error('bad')")}}}});
+  sendAndWait();
+  ASSERT_TRUE(shown("errorStrip"));
+  EXPECT_TRUE(viewer()->errorLine().startsWith(QStringLiteral("The post-response script failed: ")));
+  EXPECT_TRUE(viewer()->errorLine().endsWith(QStringLiteral(" — Fix the script in the Scripts tab, then send again.")));
+  EXPECT_TRUE(shown("prettyView"));
+}
+
 }  // namespace
 }  // namespace vexlo::ui

@@ -72,8 +72,15 @@ ListView {
                 model: block.matches
                 delegate: Rectangle {
                     required property var modelData
-                    readonly property rect from: edit.positionToRectangle(modelData.start)
-                    readonly property rect to: edit.positionToRectangle(modelData.start + modelData.length)
+                    // Measured once the text is there and again when it is laid out anew (the
+                    // list may make the marks before the text).
+                    readonly property bool placed: edit.length >= modelData.start + modelData.length
+                    readonly property rect from: edit.contentHeight, edit.contentWidth,
+                                                 placed ? edit.positionToRectangle(modelData.start) : Qt.rect(0, 0, 0, 0)
+                    readonly property rect to: edit.contentHeight, edit.contentWidth,
+                                               placed ? edit.positionToRectangle(modelData.start + modelData.length)
+                                                      : Qt.rect(0, 0, 0, 0)
+                    visible: placed
                     objectName: modelData.current ? "currentMatch" : "match"
                     z: -1
                     x: from.x
