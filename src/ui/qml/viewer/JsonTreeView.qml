@@ -7,7 +7,7 @@ ListView {
     id: view
     required property JsonTreeModel tree
     property int currentRow: -1
-    model: tree
+    model: visible ? tree : null
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}

@@ -15,7 +15,8 @@ ListView {
     readonly property bool styled: blocks.styled
     readonly property real charWidth: metrics.advanceWidth("0")
     readonly property real gutterWidth: styled ? String(Math.max(1, blocks.count * 200)).length * charWidth + 2 * Theme.spacingM : 0
-    model: blocks
+    // A hidden pane makes no blocks: only the shown one pays for laying out its first screen.
+    model: visible ? blocks : null
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: styled ? Flickable.HorizontalAndVerticalFlick : Flickable.VerticalFlick
