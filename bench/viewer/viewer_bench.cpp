@@ -185,8 +185,9 @@ int main(int argc, char** argv) {
   };
 
   std::printf("viewer_bench: %d runs, platform %s\n", runs, qPrintable(QGuiApplication::platformName()));
-  std::printf("floor: idle longest gap %.1f ms, one repaint %.1f ms (medians)\n", median(idleStalls), median(repaints));
-  std::printf("%-34s %18s %18s\n", "case", "arrival→paint ms", "longest stall ms");
+  std::printf("floor: idle longest gap %.1f ms median, %.1f ms max; one repaint %.1f ms median\n", median(idleStalls),
+              *std::max_element(idleStalls.begin(), idleStalls.end()), median(repaints));
+  std::printf("%-34s %18s %22s %18s\n", "case", "arrival→paint ms", "longest stall ms (med)", "(max)");
   for (Case& c : cases) {
     if (!only.empty() && std::string(c.name).find(only) == std::string::npos) continue;
     c.body = c.make();
@@ -231,10 +232,11 @@ int main(int argc, char** argv) {
       }
       appState->tabs()->forceCloseTab(appState->tabs()->activeTabIdText());
     }
-    std::printf("%-34s %18.1f %18.1f\n", c.name, median(paint), *std::max_element(stall.begin(), stall.end()));
+    std::printf("%-34s %18.1f %22.1f %18.1f\n", c.name, median(paint), median(stall),
+                *std::max_element(stall.begin(), stall.end()));
     if (c.showFull) {
       const std::string label = std::string(c.name) + ", show full";
-      std::printf("%-34s %18.1f %18.1f\n", label.c_str(), median(fullPaint),
+      std::printf("%-34s %18.1f %22.1f %18.1f\n", label.c_str(), median(fullPaint), median(fullStall),
                   *std::max_element(fullStall.begin(), fullStall.end()));
     }
     std::fflush(stdout);

@@ -10,9 +10,10 @@
 namespace vexlo::core::viewer {
 
 inline constexpr int kBlockLines = 200;
-// A block never holds more characters than this: a single long line (a minified body) is cut into
+// A block never holds more characters than this (laying out a block is the one piece of a response
+// the UI thread does, and it grows with the characters): a single long line (a minified body) is cut into
 // several blocks, so no one block costs the layout engine much.
-inline constexpr qsizetype kBlockChars = 16'000;
+inline constexpr qsizetype kBlockChars = 4'000;
 
 struct TextBlock {
   qsizetype start = 0;   // offset in the pane's text (UTF-16 units)
