@@ -143,6 +143,7 @@ void ResponseViewer::refreshShown() {
   explanation_ = error ? explainError(qstr(*error)) : ErrorExplanation{};
   errorLine_ = error && response ? explanationLine(explanation_) : QString();
 
+  QVariantList headerGroups;
   if (response) {
     statusText_ = QString::number(response->status) +
                   (response->statusText.empty() ? QString() : QLatin1Char(' ') + qstr(response->statusText));
@@ -150,7 +151,7 @@ void ResponseViewer::refreshShown() {
     latencyText_ = QString::number(qRound64(response->latencyMs)) + QStringLiteral(" ms");
     sizeText_ = formatSize(response->bodyBytes);
     canCopy_ = !response->body.empty();
-    headerGroups_.clear();
+    headerGroups.clear();
     for (const HeaderGroup& group : groupHeaders(response->headers)) {
       QVariantList headers;
       for (const auto& [name, value] : group.headers) {
@@ -158,9 +159,9 @@ void ResponseViewer::refreshShown() {
                                       {QStringLiteral("value"), qstr(value)},
                                       {QStringLiteral("copyLabel"), QStringLiteral("Copy %1 value").arg(qstr(name))}});
       }
-      headerGroups_.push_back(QVariantMap{{QStringLiteral("id"), group.id},
-                                          {QStringLiteral("label"), group.label},
-                                          {QStringLiteral("headers"), headers}});
+      headerGroups.push_back(QVariantMap{{QStringLiteral("id"), group.id},
+                                         {QStringLiteral("label"), group.label},
+                                         {QStringLiteral("headers"), headers}});
     }
   } else {
     statusText_.clear();
@@ -168,21 +169,28 @@ void ResponseViewer::refreshShown() {
     latencyText_.clear();
     sizeText_.clear();
     canCopy_ = false;
-    headerGroups_.clear();
   }
 
   const std::vector<scripts::TestResult> noTests;
   const std::vector<scripts::TestResult>& tests = state ? state->responseScriptTests : noTests;
   testSummary_ = summarizeTests(tests);
-  testResults_.clear();
+  QVariantList testResults;
   for (const scripts::TestResult& test : tests) {
-    testResults_.push_back(QVariantMap{{QStringLiteral("name"), qstr(test.name)},
-                                       {QStringLiteral("passed"), test.passed},
-                                       {QStringLiteral("error"), qstr(test.error.value_or(std::string()))}});
+    testResults.push_back(QVariantMap{{QStringLiteral("name"), qstr(test.name)},
+                                      {QStringLiteral("passed"), test.passed},
+                                      {QStringLiteral("error"), qstr(test.error.value_or(std::string()))}});
   }
   const bool switchToTests = tabId && testSwitch_.shouldSwitch(*tabId, tests);
   Q_EMIT shownChanged();
   Q_EMIT copyTipChanged();
+  if (headerGroups != headerGroups_) {
+    headerGroups_ = std::move(headerGroups);
+    Q_EMIT headerGroupsChanged();
+  }
+  if (testResults != testResults_) {
+    testResults_ = std::move(testResults);
+    Q_EMIT testResultsChanged();
+  }
   if (switchToTests) setResponsePane(QStringLiteral("tests"));
 }
 

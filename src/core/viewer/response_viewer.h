@@ -56,11 +56,11 @@ class ResponseViewer : public QObject {
   // Test results: the badge ("2 failed", "3 passed", "" without tests), the rows and the summary.
   Q_PROPERTY(QString testsBadge READ testsBadge NOTIFY shownChanged)
   Q_PROPERTY(bool testsFailed READ testsFailed NOTIFY shownChanged)
-  Q_PROPERTY(QVariantList testResults READ testResults NOTIFY shownChanged)
+  Q_PROPERTY(QVariantList testResults READ testResults NOTIFY testResultsChanged)
   Q_PROPERTY(QString testsCountText READ testsCountText NOTIFY shownChanged)
   Q_PROPERTY(QString testsOutcomeText READ testsOutcomeText NOTIFY shownChanged)
   // Header groups: maps with `label` and `headers` (maps with `name`, `value`, `copyLabel`).
-  Q_PROPERTY(QVariantList headerGroups READ headerGroups NOTIFY shownChanged)
+  Q_PROPERTY(QVariantList headerGroups READ headerGroups NOTIFY headerGroupsChanged)
   // The banner over the panes: "" (none), "truncated" (a button that shows the full response),
   // "preparing" (with a progress bar) or "full".
   Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY preparedChanged)
@@ -180,6 +180,9 @@ class ResponseViewer : public QObject {
  Q_SIGNALS:
   void responsePaneChanged();
   void shownChanged();
+  // The lists change apart from the rest: their rows are rebuilt only when they really changed.
+  void headerGroupsChanged();
+  void testResultsChanged();
   void elapsedChanged();
   void preparedChanged();
   void copyTipChanged();
