@@ -201,7 +201,21 @@ QString withoutRemoteResources(const QString& html) {
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression cssUrls(QStringLiteral("url\\s*\\((?!\\s*['\"]?\\s*data:)[^)]*\\)"),
                                           QRegularExpression::CaseInsensitiveOption);
-  QString out = html;
+  // An image without a source would still be looked up (relative to the view's own file): images
+  // that are not data URLs go entirely.
+  static const QRegularExpression images(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression dataSource(QStringLiteral("\\bsrc\\s*=\\s*[\"']?\\s*data:"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  out.reserve(html.size());
+  qsizetype last = 0;
+  for (QRegularExpressionMatchIterator it = images.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch image = it.next();
+    out.append(QStringView(html).mid(last, image.capturedStart() - last));
+    if (dataSource.match(image.capturedView()).hasMatch()) out.append(image.capturedView());
+    last = image.capturedEnd();
+  }
+  out.append(QStringView(html).mid(last));
   out.replace(sources, QStringLiteral("data-blocked-\\1=\"\""));
   out.replace(cssUrls, QStringLiteral("none"));
   return out;

@@ -339,5 +339,50 @@ TEST_F(ResponseViewerTest, FailuresAreExplainedAndAScriptErrorLeavesTheResponse)
   EXPECT_TRUE(shown("prettyView"));
 }
 
+TEST_F(ResponseViewerTest, PreviewShowsHtmlWithoutFetchingImagesAndTreesByPages) {
+  // HTML: shown as rich text, the theme named, and the image it points at never requested.
+  const std::string html = "<html><head><title>t</title></head><body><h1>Hello</h1><img src=\"" +
+                           server.url("/tracker.png") + "\"></body></html>";
+  respondWith(Reply{200, "OK", {{"Content-Type", "text/html"}}, html});
+  openMain();
+  openRequest();
+  sendAndWait();
+  click("paneButton:preview");
+  ASSERT_TRUE(shown("previewHtml"));
+  EXPECT_TRUE(viewer()->previewHtml().contains(QStringLiteral("<meta name=\"color-scheme\" content=\"dark\">")));
+  QTest::qWait(300);
+  settle();
+  EXPECT_EQ(server.requests().size(), 1u);
+
+  // An image: decoded from the Base64 body into a picture.
+  const QByteArray png = QByteArray::fromBase64(
+      "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==");
+  respondWith(Reply{200, "OK", {{"Content-Type", "image/png"}}, png.toStdString()});
+  sendAndWait();
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* image = item("previewImage");
+    return image && image->isVisible() && image->property("status").toInt() == 1;  // Image.Ready
+  }));
+  EXPECT_EQ(item("previewImage")->property("sourceSize").toSize(), QSize(2, 2));
+
+  // A tree with a large array: collapsed at first; expanding shows 200 members and a button for more.
+  std::string items = "{\"items\":[";
+  for (int i = 0; i < 250; ++i) items += (i ? "," : "") + std::to_string(i);
+  items += "]}";
+  respondWith(Reply{200, "OK", {{"Content-Type", "application/json"}}, items});
+  sendAndWait();
+  ASSERT_TRUE(test::waitUntil([&] { return shown("treeRow:1"); }));
+  EXPECT_EQ(viewer()->jsonTree()->count(), 2);
+  click("treeToggle:1");
+  ASSERT_EQ(viewer()->jsonTree()->count(), 2 + 200 + 1);
+  QQuickItem* tree = item("jsonTree");
+  QMetaObject::invokeMethod(tree, "positionViewAtEnd");
+  settle();
+  ASSERT_TRUE(shown("treeMore:202"));
+  EXPECT_EQ(textOf("treeMore:202"), QStringLiteral("Show 50 more (50 hidden)"));
+  click("treeMore:202");
+  EXPECT_EQ(viewer()->jsonTree()->count(), 2 + 250);
+}
+
 }  // namespace
 }  // namespace vexlo::ui
