@@ -81,6 +81,8 @@ class ResponseViewer : public QObject {
   // Copy: enabled when the body is not empty; the button's tooltip.
   Q_PROPERTY(bool canCopy READ canCopy NOTIFY shownChanged)
   Q_PROPERTY(QString copyTip READ copyTip NOTIFY copyTipChanged)
+  // True for a moment after a copy succeeded (the button shows a check mark).
+  Q_PROPERTY(bool copied READ copied NOTIFY copyTipChanged)
   // Find in response.
   Q_PROPERTY(bool findOpen READ findOpen NOTIFY findChanged)
   Q_PROPERTY(QString findQuery READ findQuery NOTIFY findChanged)
@@ -144,6 +146,7 @@ class ResponseViewer : public QObject {
   JsonTreeModel* jsonTree() { return &tree_; }
   bool canCopy() const { return canCopy_; }
   QString copyTip() const;
+  bool copied() const { return copied_; }
   bool findOpen() const { return findOpen_; }
   QString findQuery() const { return findQuery_; }
   int matchCount() const { return static_cast<int>(matches_.size()); }

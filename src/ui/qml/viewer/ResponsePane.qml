@@ -154,7 +154,7 @@ Rectangle {
                     objectName: "copyButton"
                     enabled: pane.showsResponse && pane.viewer.canCopy
                     opacity: enabled ? 1 : 0.5
-                    icon: pane.viewer.copyTip === "Copied" ? "check" : "copy"
+                    icon: pane.viewer.copied ? "check" : "copy"
                     label: pane.viewer.copyTip
                     tip: pane.viewer.copyTip
                     onClicked: if (enabled) pane.viewer.copyBody()
