@@ -77,8 +77,8 @@ Flickable {
                             id: copy
                             objectName: "copyHeader:" + header.modelData.name
                             Layout.alignment: Qt.AlignTop
-                            width: 22
-                            height: 22
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
                             property bool copied: false
                             icon: copied ? "check" : "copy"
                             label: header.modelData.copyLabel
