@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/cli_export.h"
 #include "app/cli_import.h"
 #include "app/cli_invoke.h"
 #include "app/cli_send.h"
@@ -19,6 +20,8 @@ void printUsage() {
       "       [--globals-file <file>]             send a request as the app would; prints a JSON report\n"
       "  snippet --target <id> [--settings '<json>'] <request.json> | --list   print a code snippet, or the targets\n"
       "  copy-curl <request.json>                print the sidebar's cURL copy of a request\n"
+      "  export <collection-id> [--folder <folder-id>] [--records <file>] [--out <dir>]\n"
+      "                                          write a collection's (or folder's) export file; prints JSON\n"
       "  import curl|postman|openapi … --preview   what a curl command, Postman file or OpenAPI document imports as (JSON)\n"
       "  --version                               print the version\n",
       stderr);
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
   if (verb == QLatin1String("snippet")) return vexlo::cli::runSnippet(args);
   if (verb == QLatin1String("copy-curl")) return vexlo::cli::runCopyCurl(args);
   if (verb == QLatin1String("import")) return vexlo::cli::runImport(args);
+  if (verb == QLatin1String("export")) return vexlo::cli::runExport(args);
   if (verb == QLatin1String("--version")) {
     std::printf("%s\n", vexlo::core::identity::kVersion);
     return 0;
