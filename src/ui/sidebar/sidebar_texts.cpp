@@ -15,15 +15,14 @@ QVariantMap item(const char* id, const char* label, bool danger = false) {
 
 }  // namespace
 
-// "Export collection" (collections and folders) and "Copy" as cURL (requests) join these lists
-// with collection export and snippet rendering.
 QVariantList SidebarTexts::rowMenu(const QString& kind) {
   if (kind == QLatin1String("collection") || kind == QLatin1String("folder")) {
     return {item("addFolder", "Add folder"), item("addRequest", "Add request"), item("rename", "Rename"),
-            item("delete", "Delete", true)};
+            item("export", "Export collection"), item("delete", "Delete", true)};
   }
   if (kind == QLatin1String("request")) {
-    return {item("duplicate", "Add duplicate"), item("rename", "Rename"), item("delete", "Delete", true)};
+    return {item("duplicate", "Add duplicate"), item("rename", "Rename"), item("copy", "Copy"),
+            item("delete", "Delete", true)};
   }
   return {};
 }

@@ -22,8 +22,7 @@ class SidebarTexts : public QObject {
   static QString dragType() { return QStringLiteral("application/x-zantro"); }
 
   // The action menu of a "collection", "folder" or "request" row, in order: maps with `id`,
-  // `label` and `danger` (shown as dangerous). Items of features the application does not have
-  // are left out rather than shown dead.
+  // `label` and `danger` (shown as dangerous).
   Q_INVOKABLE static QVariantList rowMenu(const QString& kind);
 
   // The delete confirmation: "Delete “Users”?" and "Are you sure you want to delete Users?".

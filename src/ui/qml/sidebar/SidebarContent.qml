@@ -1,8 +1,9 @@
 // The sidebar's contents: the "Collections" header with its "New" menu, and the collection tree
 // (rows made lazily from the flattened tree) or an empty state; the row menus and the delete
-// confirmation.
+// confirmation, the export's save dialog.
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vexlo
 
@@ -196,9 +197,34 @@ Item {
             case "addRequest": root.tree.createRequest(t.collectionId, inFolder ? t.id : ""); break
             case "duplicate": root.tree.duplicateRequest(t.id); break
             case "rename": root.startEdit(t.kind, t.id); break
+            case "export": root.exportRow(t); break
+            case "copy": actions.copyRequestAsCurl(t.id); break
             case "delete": deleteDialog.ask(t); break
             }
         }
+    }
+
+    SidebarActions {
+        id: actions
+        appState: root.appState
+    }
+
+    // A refused export (the item is gone, or a secret would leak) opens no dialog.
+    function exportRow(t) {
+        if (!actions.prepareExport(t.kind, t.id, t.collectionId)) return
+        exportDialog.currentFolder = actions.exportFolder
+        exportDialog.selectedFile = actions.exportFolder + "/" + encodeURIComponent(actions.exportFileName)
+        exportDialog.open()
+    }
+
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: "Export collection"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: ["Postman collection (*.json)"]
+        onAccepted: actions.saveExport(selectedFile)
     }
 
     DeleteConfirmDialog {

@@ -56,10 +56,10 @@ QStringList labels(const QVariantList& items) {
 }
 
 TEST(SidebarTexts, RowMenusInOrderWithDeleteDangerous) {
-  const QStringList branch{"Add folder", "Add request", "Rename", "Delete"};
+  const QStringList branch{"Add folder", "Add request", "Rename", "Export collection", "Delete"};
   EXPECT_EQ(labels(SidebarTexts::rowMenu("collection")), branch);
   EXPECT_EQ(labels(SidebarTexts::rowMenu("folder")), branch);
-  EXPECT_EQ(labels(SidebarTexts::rowMenu("request")), QStringList({"Add duplicate", "Rename", "Delete"}));
+  EXPECT_EQ(labels(SidebarTexts::rowMenu("request")), QStringList({"Add duplicate", "Rename", "Copy", "Delete"}));
   EXPECT_TRUE(SidebarTexts::rowMenu("unknown").isEmpty());
   for (const char* kind : {"collection", "folder", "request"}) {
     for (const QVariant& item : SidebarTexts::rowMenu(kind)) {
