@@ -139,6 +139,16 @@ QHash<QString, QPainterPath> makePaths() {
   line(p, 9, 3.5, 7, 12.5);
   paths.insert(QStringLiteral("code"), p);
 
+  // Three sliders: settings.
+  p = {};
+  line(p, 2.5, 4.5, 13.5, 4.5);
+  line(p, 2.5, 8, 13.5, 8);
+  line(p, 2.5, 11.5, 13.5, 11.5);
+  p.addEllipse(QPointF(5.5, 4.5), 1.5, 1.5);
+  p.addEllipse(QPointF(10.5, 8), 1.5, 1.5);
+  p.addEllipse(QPointF(7, 11.5), 1.5, 1.5);
+  paths.insert(QStringLiteral("sliders"), p);
+
   p = {};
   p.moveTo(6, 4);
   p.lineTo(10, 8);

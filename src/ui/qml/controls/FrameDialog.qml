@@ -10,6 +10,8 @@ import Vexlo
 Popup {
     id: dialog
     property string title: ""
+    // The close button's accessible name.
+    property string closeLabel: "Close"
     property real dialogWidth: 440
     // The body, below the title.
     default property alias body: bodyColumn.data
@@ -85,7 +87,7 @@ Popup {
                 objectName: "dialogClose"
                 Layout.alignment: Qt.AlignTop
                 icon: "close"
-                label: "Close"
+                label: dialog.closeLabel
                 onClicked: dialog.dismiss()
             }
         }

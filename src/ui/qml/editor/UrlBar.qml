@@ -1,4 +1,5 @@
-// The URL bar: method selector, the URL field (cURL paste, Ctrl+Enter), Copy URL, and Send/Cancel.
+// The URL bar: method selector, the URL field (cURL paste, Ctrl+Enter), Copy URL, the code panel toggle, and
+// Send/Cancel.
 import QtQuick
 import QtQuick.Layouts
 import Vexlo
@@ -97,6 +98,16 @@ RowLayout {
             }
         }
         Timer { id: copiedTimer; interval: 1800; onTriggered: bar.copied = false }
+    }
+
+    IconButton {
+        objectName: "codeToggle"
+        icon: "code"
+        label: "Code snippet"
+        tip: "Code snippet"
+        checkable: true
+        checked: bar.appState.frame.envEditorOpen && bar.appState.frame.rightSidebarTab === "code"
+        onClicked: bar.appState.frame.toggleRightSidebar("code")
     }
 
     PrimaryButton {

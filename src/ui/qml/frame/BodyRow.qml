@@ -73,7 +73,7 @@ GridLayout {
         Layout.fillHeight: true
         Layout.preferredWidth: rightPane.size
         visible: row.frame.envEditorOpen
-        frame: row.frame
+        appState: row.appState
         pane: rightPane
         space: row
     }

@@ -5,7 +5,8 @@ import Vexlo
 
 Rectangle {
     id: panel
-    required property FrameState frame
+    required property AppState appState
+    readonly property FrameState frame: appState.frame
     required property ResizablePane pane
     required property Item space
     readonly property bool handleOnLeft: pane.edge === "left"
@@ -62,6 +63,12 @@ Rectangle {
             objectName: "rightSidebarContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Made when shown: the snippet view reads its target and settings as it opens.
+            Loader {
+                anchors.fill: parent
+                active: panel.visible && panel.frame.rightSidebarTab === "code"
+                sourceComponent: SnippetPanel { appState: panel.appState }
+            }
         }
     }
 
