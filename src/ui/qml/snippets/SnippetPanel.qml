@@ -82,7 +82,6 @@ Item {
             property real widest: 0
             Accessible.role: Accessible.EditableText
             Accessible.name: "Code snippet"
-            Accessible.description: snippet.text
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
             Rectangle {
