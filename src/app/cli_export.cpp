@@ -97,7 +97,7 @@ std::optional<Arguments> parse(const QStringList& arguments, std::string& why) {
         why = argument.toStdString() + " needs a value";
         return std::nullopt;
       }
-      const QString value = arguments.at(++i);
+      const QString& value = arguments.at(++i);
       if (argument == QLatin1String("--folder"))
         out.folderId = value.toStdString();
       else if (argument == QLatin1String("--records"))

@@ -204,7 +204,7 @@ std::optional<std::string> findLeak(const Json& value, const std::string& path, 
   return std::nullopt;
 }
 
-core::Result<ExportFile> finish(core::Result<Json> document, std::string fileName) {
+core::Result<ExportFile> finish(core::Result<Json> document, const std::string& fileName) {
   if (!document) return document.failure();
   VEXLO_TRY(guardSecrets(document.value()));
   ExportFile file;

@@ -213,7 +213,7 @@ void SnippetView::regenerate() {
   });
 }
 
-void SnippetView::apply(std::uint64_t generation, std::shared_ptr<Result> result) {
+void SnippetView::apply(std::uint64_t generation, const std::shared_ptr<Result>& result) {
   if (generation != generation_) return;  // a newer draft or setting is on its way
   beginResetModel();
   lines_ = std::move(result->lines);

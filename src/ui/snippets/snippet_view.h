@@ -116,7 +116,7 @@ class SnippetView : public QAbstractListModel {
   struct Result;
   void scheduleRegenerate();
   void regenerate();
-  void apply(std::uint64_t generation, std::shared_ptr<Result> result);
+  void apply(std::uint64_t generation, const std::shared_ptr<Result>& result);
   void setCopied(bool copied);
 
   QPointer<core::app_state::AppState> appState_;
