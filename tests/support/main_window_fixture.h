@@ -17,6 +17,7 @@
 #include "host/commands.h"
 #include "host/deep_links.h"
 #include "host/http/bridge_http_exchange.h"
+#include "host/import/import_converters.h"
 #include "host/host_state.h"
 #include "interop/curl/curl_build.h"
 #include "support/quick_items.h"
@@ -34,6 +35,7 @@ class MainWindowFixture : public ::testing::Test {
     core::app_state::AppState::Options options;
     options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
     options.curlPasteBuilder = interop::curl::requestFromPastedCurl;
+    options.importConverters = host::import::importConverters(bridge);
     manager.setAppStateOptions(options);
   }
   // Every test starts from empty preferences and no database file.

@@ -57,7 +57,8 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       send_(data_, tabs_, variables_, toasts_, [this] { return repository_.get(); }),
       history_(data_, tabs_, tree_, toasts_, [this] { return repository_.get(); }),
       editor_(data_, tabs_, tree_, send_, toasts_),
-      viewer_(tabs_, send_, frame_, toasts_) {
+      viewer_(tabs_, send_, frame_, toasts_),
+      imports_(data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_) {
   tree_.setTabs(&tabs_);
   tabs_.setTree(&tree_);
   send_.setHistory(&history_);
@@ -66,6 +67,7 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
   send_.setScriptRunner(options_.scriptRunner);
   editor_.setCurlPasteBuilder(options_.curlPasteBuilder);
   viewer_.setResponseFiles(options_.responseFiles);
+  imports_.setConverters(options_.importConverters);
   variables_.setRepository(repository_);
   if (options_.secretStore) variables_.setSecretStore(options_.secretStore);
   // New environments belong to the collection selected in the sidebar.

@@ -12,6 +12,7 @@
 #include "core/app_state/workspace_data.h"
 #include "core/editor/request_editor.h"
 #include "core/environments/variables_store.h"
+#include "core/imports/import_store.h"
 #include "core/records/records.h"
 #include "core/scripts/script_runner.h"
 #include "core/secrets/secret_store.h"
@@ -43,6 +44,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::send::HistoryStore* history READ historyStore CONSTANT)
   Q_PROPERTY(vexlo::core::editor::RequestEditor* editor READ editor CONSTANT)
   Q_PROPERTY(vexlo::core::viewer::ResponseViewer* viewer READ viewer CONSTANT)
+  Q_PROPERTY(vexlo::core::imports::ImportStore* imports READ imports CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -66,6 +68,8 @@ class AppState : public QObject {
     editor::RequestEditor::CurlPasteBuilder curlPasteBuilder = {};
     // How the response viewer reads spill files and saves bodies (none: reads and saves fail).
     std::shared_ptr<viewer::ResponseFiles> responseFiles = {};
+    // The readers of cURL commands, Postman files and OpenAPI documents (none: imports refuse).
+    imports::Converters importConverters = {};
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -82,6 +86,7 @@ class AppState : public QObject {
   send::HistoryStore* historyStore() { return &history_; }
   editor::RequestEditor* editor() { return &editor_; }
   viewer::ResponseViewer* viewer() { return &viewer_; }
+  imports::ImportStore* imports() { return &imports_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -137,6 +142,7 @@ class AppState : public QObject {
   send::HistoryStore history_;
   editor::RequestEditor editor_;
   viewer::ResponseViewer viewer_;
+  imports::ImportStore imports_;
   bool hydrateStarted_ = false;
 };
 

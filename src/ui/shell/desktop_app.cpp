@@ -17,6 +17,7 @@
 #include "host/commands.h"
 #include "host/http/bridge_http_exchange.h"
 #include "host/http/bridge_response_files.h"
+#include "host/import/import_converters.h"
 #include "host/secrets/bridge_secret_store.h"
 #include "interop/curl/curl_build.h"
 #include "ui/shell/window_context.h"
@@ -107,6 +108,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   // User scripts run in the process's script engine, started on the first script.
   appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
   appStateOptions.curlPasteBuilder = interop::curl::requestFromPastedCurl;
+  appStateOptions.importConverters = host::import::importConverters(bridge_);
   windows_->setAppStateOptions(appStateOptions);
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,
