@@ -11,9 +11,9 @@ int runImport(const QStringList& arguments) {
   if (format == QLatin1String("postman")) return runImportPostman(arguments.mid(1));
   if (format == QLatin1String("openapi")) return runImportOpenApi(arguments.mid(1));
   std::fputs(
-      "usage: vexlo-cli import curl --preview [--plain] '<command>'\n"
-      "       vexlo-cli import postman <file> --preview\n"
-      "       vexlo-cli import openapi <url-or-path> --preview\n",
+      "usage: vexlo-cli import curl [--preview [--plain]] '<command>'\n"
+      "       vexlo-cli import postman <file> [--preview] [--collection <id>]\n"
+      "       vexlo-cli import openapi <url-or-path> [--preview]\n",
       stderr);
   return 2;
 }

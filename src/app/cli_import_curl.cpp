@@ -1,7 +1,9 @@
-// `vexlo-cli import curl --preview [--plain] '<command>'`: the parse and build results of a curl command as JSON.
+// `vexlo-cli import curl [--preview [--plain]] '<command>'`: the parse and build results of a curl command as JSON,
+// and without --preview the request stored as the dialog's "Import into Collection" stores it.
 #include <cstdio>
 
 #include "app/cli_import.h"
+#include "app/cli_import_store.h"
 #include "core/json.h"
 #include "core/records/record_json.h"
 #include "interop/curl/curl_build.h"
@@ -78,9 +80,9 @@ int runImportCurl(const QStringList& arguments) {
     else
       texts << argument;
   }
-  // Storing an import needs a window's state and comes with it; until then only the preview runs.
-  if (!preview || texts.size() != 1) {
-    std::fputs("usage: vexlo-cli import curl --preview [--plain] '<command>'\n", stderr);
+  // Stored imports are templated: --plain is for previews only.
+  if (texts.size() != 1 || (plain && !preview)) {
+    std::fputs("usage: vexlo-cli import curl [--preview [--plain]] '<command>'\n", stderr);
     return 2;
   }
   const std::string text = texts.front().toStdString();
@@ -90,9 +92,26 @@ int runImportCurl(const QStringList& arguments) {
     print(Json{{"error", {{"message", error.message}, {"hint", error.hint}, {"warnings", error.warnings}}}});
     return 1;
   }
-  print(
-      Json{{"parse", parseJson(result.value())}, {"build", buildJson(curl::buildCurlImport(result.value(), !plain))}});
-  return 0;
+  Json out{{"parse", parseJson(result.value())}, {"build", buildJson(curl::buildCurlImport(result.value(), !plain))}};
+  if (preview) {
+    print(out);
+    return 0;
+  }
+  auto failed = [](const std::string& message) {
+    print(Json{{"error", {{"message", message}, {"hint", ""}, {"warnings", Json::array()}}}});
+    return 1;
+  };
+  return runWithImportStore(
+      [&out, &text, failed](core::app_state::AppState& state) -> QCoro::Task<int> {
+        const core::imports::ImportOutcome outcome = co_await state.imports()->importCurl(text, true);
+        if (!outcome.stored) co_return failed(outcome.error);
+        out["stored"] = Json{{"collectionId", outcome.collectionId.value_or("")},
+                             {"requestId", outcome.requestIds.empty() ? std::string() : outcome.requestIds.front()},
+                             {"environmentId", outcome.environmentId.value_or("")}};
+        print(out);
+        co_return 0;
+      },
+      failed);
 }
 
 }  // namespace vexlo::cli

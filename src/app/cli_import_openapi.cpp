@@ -1,5 +1,6 @@
-// `vexlo-cli import openapi <url-or-path> --preview`: the Swagger tab's import, headless.
+// `vexlo-cli import openapi <url-or-path> [--preview]`: the Swagger tab's import, headless.
 #include "app/cli_import.h"
+#include "app/cli_import_store.h"
 
 #include <cstdio>
 
@@ -16,14 +17,35 @@ namespace vexlo::cli {
 
 namespace {
 
-// Storing an import needs the application state's import store, which this tool does not have
-// yet: only the preview is offered.
 int usage() {
-  std::fputs("usage: vexlo-cli import openapi <url-or-path> --preview\n", stderr);
+  std::fputs("usage: vexlo-cli import openapi <url-or-path> [--preview]\n", stderr);
   return 2;
 }
 
 void print(const core::Json& json) { std::printf("%s\n", core::records::dumpJson(json).c_str()); }
+
+int failWith(const std::string& message) {
+  print(core::Json{{"error", message.empty() ? std::string("Import failed") : message}});
+  return 1;
+}
+
+// Stores the document as the Swagger tab does.
+int storeOpenApi(const std::string& location) {
+  return runWithImportStore(
+      [&location](core::app_state::AppState& state) -> QCoro::Task<int> {
+        NotificationLog log(state);
+        const core::imports::ImportOutcome outcome = co_await state.imports()->importSwagger(location);
+        if (!outcome.stored) co_return failWith(state.imports()->swaggerError().toStdString());
+        core::Json out = core::Json::object();
+        out["resolvedUrl"] = outcome.resolvedUrl;
+        core::Json records = storedRecordsJson(state, outcome);
+        for (auto& [key, value] : records.items()) out[key] = std::move(value);
+        out["notifications"] = log.shownSince();
+        print(out);
+        co_return 0;
+      },
+      failWith);
+}
 
 }  // namespace
 
@@ -39,17 +61,17 @@ int runImportOpenApi(const QStringList& arguments) {
       locations << argument;
     }
   }
-  if (!preview || locations.size() != 1) return usage();
+  if (locations.size() != 1) return usage();
   const std::string location = locations.front().toStdString();
   if (core::text::isJsBlank(location)) return usage();
+  if (!preview) return storeOpenApi(location);
 
   host::HostState state;
   host::Bridge bridge;
   host::registerCommands(bridge, state);
   core::Result<interop::openapi::LoadedDocument> loaded = host::import::loadOpenApiDocument(bridge, location);
   if (!loaded) {
-    print(core::Json{{"error", loaded.error().empty() ? std::string("Import failed") : loaded.error()}});
-    return 1;
+    return failWith(loaded.error());
   }
 
   // A preview stores nothing: no workspace, no owner.

@@ -1,10 +1,11 @@
-// `vexlo-cli import postman <file> --preview`: what importing a Postman collection or environment export makes, as
-// JSON.
+// `vexlo-cli import postman <file> [--preview] [--collection <id>]`: what importing a Postman collection or
+// environment export makes, as JSON; stored unless previewed.
 #include <QFile>
 
 #include <cstdio>
 
 #include "app/cli_import.h"
+#include "app/cli_import_store.h"
 #include "core/json.h"
 #include "core/records/record_json.h"
 #include "interop/postman/postman_import.h"
@@ -33,20 +34,50 @@ int refuse(std::string_view message) {
   return 1;
 }
 
+// Stores the file as the Postman tab does; an environment export goes to `collectionId`, which
+// must exist (without it the import is refused as in a window without a selected collection).
+int storePostman(const Json& file, const std::optional<std::string>& collectionId) {
+  return runWithImportStore(
+      [&file, &collectionId](core::app_state::AppState& state) -> QCoro::Task<int> {
+        if (collectionId && !state.data()->findCollection(*collectionId))
+          co_return refuse("No collection with the id " + *collectionId);
+        state.tree()->setActiveCollection(collectionId);
+        NotificationLog log(state);
+        const core::imports::ImportOutcome outcome = co_await state.imports()->importPostman(file);
+        if (!outcome.stored) {
+          print(Json{{"notifications", log.shownSince()}});
+          co_return 1;
+        }
+        Json out = storedRecordsJson(state, outcome);
+        out["notifications"] = log.shownSince();
+        print(out);
+        co_return 0;
+      },
+      refuse);
+}
+
 }  // namespace
 
 int runImportPostman(const QStringList& arguments) {
   bool preview = false;
+  std::optional<std::string> collectionId;
   QStringList paths;
-  for (const QString& argument : arguments) {
-    if (argument == QLatin1String("--preview"))
+  bool usage = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments.at(i);
+    if (argument == QLatin1String("--preview")) {
       preview = true;
-    else
+    } else if (argument == QLatin1String("--collection")) {
+      if (collectionId || i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+        usage = true;
+      else
+        collectionId = arguments.at(++i).toStdString();
+    } else {
       paths << argument;
+    }
   }
-  // Storing an import needs a window's state and comes with it; until then only the preview runs.
-  if (!preview || paths.size() != 1 || paths.front().isEmpty() || paths.front().startsWith(QLatin1String("--"))) {
-    std::fputs("usage: vexlo-cli import postman <file> --preview\n", stderr);
+  if (usage || paths.size() != 1 || paths.front().isEmpty() || paths.front().startsWith(QLatin1String("--"))) {
+    std::fputs("usage: vexlo-cli import postman <file> [--preview] [--collection <id>]\n", stderr);
     return 2;
   }
 
@@ -59,6 +90,7 @@ int runImportPostman(const QStringList& arguments) {
   const auto parsed =
       postman::parsePostmanJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!parsed) return refuse(parsed.error());
+  if (!preview) return storePostman(parsed.value(), collectionId);
 
   switch (postman::recogniseFile(parsed.value())) {
     case postman::FileKind::Collection: {
@@ -74,7 +106,8 @@ int runImportPostman(const QStringList& arguments) {
     }
     case postman::FileKind::Environment: {
       // A preview stores nothing, so it needs no selected collection: the environment belongs to none.
-      const core::records::Environment environment = postman::convertPostmanEnvironment(parsed.value(), "");
+      const core::records::Environment environment =
+          postman::convertPostmanEnvironment(parsed.value(), collectionId.value_or(""));
       print(Json{
           {"collection", nullptr},
           {"folders", Json::array()},

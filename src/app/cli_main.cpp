@@ -22,7 +22,8 @@ void printUsage() {
       "  copy-curl <request.json>                print the sidebar's cURL copy of a request\n"
       "  export <collection-id> [--folder <folder-id>] [--records <file>] [--out <dir>]\n"
       "                                          write a collection's (or folder's) export file; prints JSON\n"
-      "  import curl|postman|openapi … --preview   what a curl command, Postman file or OpenAPI document imports as (JSON)\n"
+      "  import curl|postman|openapi … [--preview]  store a curl command, Postman file or OpenAPI document\n"
+      "                                          (or with --preview only print what it imports as, JSON)\n"
       "  --version                               print the version\n",
       stderr);
 }

@@ -85,7 +85,7 @@ TEST(ImportCurlCli, RefusalsAndUsageErrors) {
             "Unclosed single quote in the cURL command.");
 
   for (const QStringList& arguments :
-       {QStringList{"import", "curl", "curl https://h.test"}, QStringList{"import", "curl", "--preview"},
+       {QStringList{"import", "curl", "--plain", "curl https://h.test"}, QStringList{"import", "curl", "--preview"},
         QStringList{"import", "curl", "--preview", "curl a", "curl b"}, QStringList{"import"},
         QStringList{"import", "soap", "--preview", "x"}}) {
     const CliRun run = runCli(arguments);
@@ -171,8 +171,8 @@ TEST(ImportPostmanCli, RefusedFilesSayWhy) {
   }
 
   const QString fixture = fixturePath(QStringLiteral("postman/empty.postman_collection.json"));
-  for (const QStringList& arguments : {QStringList{"import", "postman", fixture},
-                                       QStringList{"import", "postman", fixture, "--preview", "--collection", "c1"},
+  for (const QStringList& arguments : {QStringList{"import", "postman", fixture, "--collection"},
+                                       QStringList{"import", "postman", fixture, "--collection", "c1", "--collection", "c2"},
                                        QStringList{"import", "postman", "--preview"}}) {
     const CliRun run = runCli(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();

@@ -93,8 +93,7 @@ TEST(CliImportOpenApi, UsageErrors) {
       {QStringLiteral("openapi")},
       {QStringLiteral("openapi"), QStringLiteral("--preview")},
       {QStringLiteral("openapi"), QStringLiteral("   "), QStringLiteral("--preview")},
-      // Storing needs the application state's import store; only the preview exists so far.
-      {QStringLiteral("openapi"), QStringLiteral("https://example.com/openapi.json")},
+      {QStringLiteral("openapi"), QStringLiteral("https://example.com/openapi.json"), QStringLiteral("--plain")},
       {QStringLiteral("openapi"), QStringLiteral("https://example.com/"), QStringLiteral("--preview"),
        QStringLiteral("--collection")},
       {QStringLiteral("openapi"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--preview")},
@@ -103,7 +102,7 @@ TEST(CliImportOpenApi, UsageErrors) {
     const CliRun run = runCli(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(run.err.find("usage: vexlo-cli import openapi <url-or-path> --preview"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: vexlo-cli import openapi <url-or-path> [--preview]"), std::string::npos) << run.err;
   }
 }
 
