@@ -128,6 +128,18 @@ QHash<QString, QPainterPath> makePaths() {
   p.lineTo(10.5, 3.5);
   paths.insert(QStringLiteral("copy"), p);
 
+  // An arrow down into a tray.
+  p = {};
+  line(p, 8, 2, 8, 10);
+  p.moveTo(4.5, 6.5);
+  p.lineTo(8, 10);
+  p.lineTo(11.5, 6.5);
+  p.moveTo(2.5, 10);
+  p.lineTo(2.5, 13.5);
+  p.lineTo(13.5, 13.5);
+  p.lineTo(13.5, 10);
+  paths.insert(QStringLiteral("import"), p);
+
   // Angle brackets around a slash.
   p = {};
   p.moveTo(5.5, 4.5);

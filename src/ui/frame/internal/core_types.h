@@ -9,6 +9,7 @@
 #include "core/editor/request_editor.h"
 #include "core/editor/row_table.h"
 #include "core/environments/variables_store.h"
+#include "core/imports/import_store.h"
 #include "core/send/history_store.h"
 #include "core/send/send_pipeline.h"
 #include "core/tabs/tabs_store.h"
@@ -66,6 +67,12 @@ struct VariablesStoreForeign {
   QML_UNCREATABLE("Owned by the application state")
 };
 
+struct ImportStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::imports::ImportStore)
+  QML_NAMED_ELEMENT(ImportStore)
+  QML_UNCREATABLE("Owned by the application state")
+};
 struct SendPipelineForeign {
   Q_GADGET
   QML_FOREIGN(vexlo::core::send::SendPipeline)

@@ -118,6 +118,10 @@ Item {
             toasts: root.appState.toasts
         }
 
+        ImportDialog {
+            store: root.appState.imports
+        }
+
         BusyOverlay {
             objectName: "workspaceSwitchOverlay"
             anchors.fill: parent

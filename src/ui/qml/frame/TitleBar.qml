@@ -69,6 +69,14 @@ Rectangle {
         Item { Layout.fillWidth: true; Layout.fillHeight: true }
 
         IconButton {
+            objectName: "importButton"
+            icon: "import"
+            label: bar.appState.imports.texts.titleBarImport
+            tip: bar.appState.imports.texts.titleBarImportTip
+            onClicked: bar.appState.imports.setImportOpen(true, "curl")
+        }
+
+        IconButton {
             objectName: "historyToggle"
             icon: "history"
             label: "History"

@@ -182,8 +182,12 @@ Item {
     ActionMenu {
         id: newMenu
         objectName: "newMenu"
-        entries: [{ id: "createCollection", label: "Create Collection" }]
-        onChosen: (id) => { if (id === "createCollection") root.tree.createCollection() }
+        entries: [{ id: "createCollection", label: "Create Collection" },
+                  { id: "importCollection", label: root.appState.imports.texts.newMenuImport }]
+        onChosen: (id) => {
+            if (id === "createCollection") root.tree.createCollection()
+            else if (id === "importCollection") root.appState.imports.setImportOpen(true, "curl")
+        }
     }
 
     ActionMenu {
