@@ -103,6 +103,8 @@ int runImportCurl(const QStringList& arguments) {
   };
   return runWithImportStore(
       [&out, &text, failed](core::app_state::AppState& state) -> QCoro::Task<int> {
+        // Nothing is selected headless: the request goes to the first collection (or a new one).
+        state.tree()->setActiveCollection(std::nullopt);
         const core::imports::ImportOutcome outcome = co_await state.imports()->importCurl(text, true);
         if (!outcome.stored) co_return failed(outcome.error);
         out["stored"] = Json{{"collectionId", outcome.collectionId.value_or("")},
