@@ -118,8 +118,19 @@ Item {
             toasts: root.appState.toasts
         }
 
-        ImportDialog {
-            store: root.appState.imports
+        // The import dialog is made the first time it is asked for, so start-up never builds it.
+        // (A Loader makes items only: the dialog sits in one.)
+        Loader {
+            id: importLoader
+            active: false
+            sourceComponent: Item { ImportDialog { store: root.appState.imports } }
+        }
+        Binding {
+            target: importLoader
+            property: "active"
+            value: true
+            when: root.appState.imports.importOpen
+            restoreMode: Binding.RestoreNone
         }
 
         BusyOverlay {

@@ -32,20 +32,23 @@ Popup {
         value: dialog.objectName
     }
 
-    Connections {
-        target: dialog.store
-        function onImportOpenChanged() {
-            if (dialog.store.importOpen) {
-                curlArea.text = ""
-                swaggerField.text = ""
-                postmanZone.dragOver = false
-                dialog.open()
-                focusTimer.restart()
-            } else {
-                dialog.close()
-            }
+    function follow() {
+        if (dialog.store.importOpen) {
+            curlArea.text = ""
+            swaggerField.text = ""
+            postmanZone.dragOver = false
+            dialog.open()
+            focusTimer.restart()
+        } else {
+            dialog.close()
         }
     }
+    Connections {
+        target: dialog.store
+        function onImportOpenChanged() { dialog.follow() }
+    }
+    // Made by the first request to open it, which it then follows.
+    Component.onCompleted: if (store.importOpen) follow()
     onClosed: if (store.importOpen) store.outsidePressed()
 
     // The field of the opened tab takes the keyboard once the dialog has appeared.
