@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         readonly property bool hasTab: column.tabs.activeTabId !== ""
-        // The editor is made when a tab first becomes active, and kept.
+        // The editor is made (asynchronously) when a tab first becomes active, and kept.
         property bool editorWanted: false
         onHasTabChanged: if (hasTab) editorWanted = true
         Component.onCompleted: if (hasTab) editorWanted = true
@@ -43,6 +43,8 @@ ColumnLayout {
             objectName: "requestEditorLoader"
             visible: requestArea.hasTab
             active: requestArea.editorWanted
+            // A tab restored at start-up must not hold up the first frame.
+            asynchronous: true
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
