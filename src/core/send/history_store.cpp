@@ -111,12 +111,16 @@ void HistoryStore::refilter() {
   const QString needle = search_.trimmed();
   model_.beginResetModel();
   model_.rows_.clear();
+  model_.rows_.reserve(data_.history.size());
   for (std::size_t i = 0; i < data_.history.size(); ++i) {
-    const records::HistoryEntry& entry = data_.history[i];
-    if (needle.isEmpty() || qstr(entry.url).contains(needle, Qt::CaseInsensitive) ||
-        qstr(entry.method).contains(needle, Qt::CaseInsensitive)) {
+    // Without a search every entry shows: no text to convert and compare (this runs after every send).
+    if (needle.isEmpty()) {
       model_.rows_.push_back(i);
+      continue;
     }
+    const records::HistoryEntry& entry = data_.history[i];
+    if (qstr(entry.url).contains(needle, Qt::CaseInsensitive) || qstr(entry.method).contains(needle, Qt::CaseInsensitive))
+      model_.rows_.push_back(i);
   }
   model_.endResetModel();
   Q_EMIT rowsChanged();
