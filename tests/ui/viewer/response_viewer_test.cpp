@@ -384,5 +384,20 @@ TEST_F(ResponseViewerTest, PreviewShowsHtmlWithoutFetchingImagesAndTreesByPages)
   EXPECT_EQ(viewer()->jsonTree()->count(), 2 + 250);
 }
 
+TEST_F(ResponseViewerTest, OpenPostResponseScriptShowsTheEditorsScriptTab) {
+  openMain();
+  openRequest();
+  sendAndWait();
+  click("paneButton:tests");
+  ASSERT_TRUE(test::waitUntil([&] { return shown("openPostResponseScript"); }));
+  app()->editor()->setScriptTab("pre-request");
+  click("openPostResponseScript");
+  EXPECT_EQ(app()->editor()->editorTab(), "scripts");
+  EXPECT_EQ(app()->editor()->scriptTab(), "post-response");
+  ASSERT_TRUE(test::waitUntil([&] { return shown("scriptEditor"); }));
+  EXPECT_EQ(item("scriptHint")->property("text").toString(),
+            QStringLiteral("Runs after the response. Use pm.test() for assertions \u2014 results appear under Test results."));
+}
+
 }  // namespace
 }  // namespace vexlo::ui
