@@ -52,7 +52,12 @@ class EditorViewTest : public test::MainWindowFixture {
     openMain();
     activate();
     app()->tabs()->openRequest(QString::fromStdString(request.id));
-    ASSERT_TRUE(test::waitUntil([&] { return shown("urlField"); }));
+    // The editor is made asynchronously: wait until it is ready and laid out before clicking into it.
+    ASSERT_TRUE(test::waitUntil([&] {
+      QQuickItem* loader = item("requestEditorLoader");
+      return loader && loader->property("status").toInt() == 1 && shown("urlField") && shown("editorTab:settings");
+    }));
+    settle();
     settle();
   }
   QQuickItem* editorOf(const QString& field) { return test::findItem(item(field), "fieldEditor"); }
@@ -131,7 +136,7 @@ TEST_F(EditorViewTest, AMultiLinePasteWithACurlLineImportsIt) {
   EXPECT_EQ(draft().url, "https://api.example.com/orders");
   EXPECT_EQ(draft().name, "Users");  // a named request keeps its name
   EXPECT_EQ(app()->editor()->editorTab(), "headers");
-  EXPECT_TRUE(shown("headersTable"));
+  EXPECT_TRUE(test::waitUntil([&] { return shown("headersTable"); }));
 
   // Plain text pastes as text, line breaks turned into spaces in the one-line field.
   QGuiApplication::clipboard()->setText("/a\n/b");
@@ -162,7 +167,7 @@ TEST_F(EditorViewTest, HeadersKeepOneEmptyRowAtTheEnd) {
   seed();
   openRequest();
   click("editorTab:headers");
-  ASSERT_TRUE(shown("headersTable"));
+  ASSERT_TRUE(test::waitUntil([&] { return shown("headersTable"); }));
   focusField("rowKey:0");
   type("Accept");
   // Suggestions for header names, then a new empty row after the typed one.
@@ -190,7 +195,7 @@ TEST_F(EditorViewTest, QueryRowsAndTheUrlStayInStep) {
   seed({{"url", "https://x.io/items?page=2"},
         {"queryParams", Json::array({{{"id", "q1"}, {"key", "page"}, {"value", "2"}, {"enabled", true}}})}});
   openRequest();
-  ASSERT_TRUE(shown("paramsTable"));
+  ASSERT_TRUE(test::waitUntil([&] { return shown("paramsTable"); }));
   EXPECT_EQ(fieldText("rowKey:0"), "page");
   focusField("rowValue:0");
   key(Qt::Key_End);
@@ -205,7 +210,7 @@ TEST_F(EditorViewTest, RawJsonWithAPlaceholderPassesTheCheckAndBeautifies) {
   seed({{"body", {{"mode", "raw"}, {"rawLanguage", "json"}, {"raw", "{}"}}}});
   openRequest();
   click("editorTab:body");
-  ASSERT_TRUE(shown("rawBody"));
+  ASSERT_TRUE(test::waitUntil([&] { return shown("rawBody"); }));
   EXPECT_TRUE(item("beautify")->isEnabled());
   focusField("rawBody");
   key(Qt::Key_A, Qt::ControlModifier);
@@ -230,7 +235,7 @@ TEST_F(EditorViewTest, TheTimeoutFieldKeepsInvalidTextOutOfTheDraft) {
   seed();
   openRequest();
   click("editorTab:settings");
-  ASSERT_TRUE(shown("timeoutField"));
+  ASSERT_TRUE(test::waitUntil([&] { return shown("timeoutField"); }));
   const std::int64_t stored = draft().settings.timeoutMs;
   struct Case {
     const char* typed;
@@ -266,7 +271,7 @@ TEST_F(EditorViewTest, AStoredUrlencodedBodyOpensAsFormData) {
           {"urlencoded", Json::array({{{"id", "u1"}, {"key", "q"}, {"value", "1"}, {"enabled", true}}})}}}});
   openRequest();
   click("editorTab:body");
-  ASSERT_TRUE(shown("formDataTable"));
+  ASSERT_TRUE(test::waitUntil([&] { return shown("formDataTable"); }));
   EXPECT_EQ(draft().body.mode, "form-data");
   ASSERT_TRUE(draft().body.formData);
   ASSERT_EQ(draft().body.formData->size(), 1u);
@@ -279,7 +284,7 @@ TEST_F(EditorViewTest, AStoredUrlencodedBodyOpensAsFormData) {
   EXPECT_EQ(draft().body.mode, "raw");
   key(Qt::Key_Right);
   EXPECT_EQ(draft().body.mode, "none");
-  EXPECT_TRUE(shown("noBody"));
+  EXPECT_TRUE(test::waitUntil([&] { return shown("noBody"); }));
 }
 
 TEST_F(EditorViewTest, WindowShortcutsSaveAndSendFromAnyField) {
