@@ -258,16 +258,7 @@ void RequestEditor::setRowField(Table table, int row, const QString& field, cons
   else
     return;
   keepTrailingEmptyRow(rows);
-  switch (table) {
-    case Table::Params:
-      patch([&](records::Request& draft) {
-        draft.queryParams = keyValueRows(rows);
-        draft.url = records::applyQueryRows(draft.url, draft.queryParams);
-      });
-      break;
-    case Table::Headers: patch([&](records::Request& draft) { draft.headers = keyValueRows(rows); }); break;
-    case Table::FormData: applyBodyRows(rows); break;
-  }
+  applyTableRows(table, rows);
 }
 
 void RequestEditor::deleteRow(Table table, int row) {
@@ -276,8 +267,13 @@ void RequestEditor::deleteRow(Table table, int row) {
   TableRows rows = model.rows();
   rows.erase(rows.begin() + row);
   keepTrailingEmptyRow(rows);
+  applyTableRows(table, rows);
+}
+
+void RequestEditor::applyTableRows(Table table, const TableRows& rows) {
   switch (table) {
     case Table::Params:
+      // The URL follows the rows.
       patch([&](records::Request& draft) {
         draft.queryParams = keyValueRows(rows);
         draft.url = records::applyQueryRows(draft.url, draft.queryParams);

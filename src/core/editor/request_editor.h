@@ -200,6 +200,7 @@ class RequestEditor : public QObject {
   void refresh();
   void patch(const std::function<void(records::Request&)>& change);
   records::RequestBody shownBody() const;
+  void applyTableRows(Table table, const TableRows& rows);
   void applyBodyRows(const TableRows& rows);
   void rewriteUrlencodedBody();
   void scheduleJsonCheck();
