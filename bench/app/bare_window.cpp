@@ -36,13 +36,16 @@ int main(int argc, char** argv) {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&armed, lingerMs, window] {
       if (armed) return;
       armed = true;
-      QMetaObject::invokeMethod(window, [lingerMs, window] {
-        std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
-        QTimer::singleShot(lingerMs, window, [lingerMs] {
-          if (lingerMs > 0) std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
-          QGuiApplication::exit(0);
-        });
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          window,
+          [lingerMs, window] {
+            std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
+            QTimer::singleShot(lingerMs, window, [lingerMs] {
+              if (lingerMs > 0) std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
+              QGuiApplication::exit(0);
+            });
+          },
+          Qt::QueuedConnection);
     });
   }
   return QGuiApplication::exec();

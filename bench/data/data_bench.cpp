@@ -70,7 +70,9 @@ BENCHMARK(BM_UpsertRequestQueued)->Unit(benchmark::kMicrosecond);
 
 void BM_SubstituteLargeBody(benchmark::State& state) {
   variables::ResolveScope scope;
-  for (int i = 0; i < 50; ++i) scope.environment.push_back(Variable{newId(), "var" + std::to_string(i), "value-" + std::to_string(i), false, true});
+  for (int i = 0; i < 50; ++i)
+    scope.environment.push_back(
+        Variable{newId(), "var" + std::to_string(i), "value-" + std::to_string(i), false, true});
   scope.global.push_back(Variable{newId(), "shared", "global value", false, true});
   std::string body;
   body.reserve(1 << 20);

@@ -17,7 +17,8 @@ void seedLargeDatabase(const std::string& path) {
       core::records::Collection col;
       col.id = core::records::newId();
       col.name = "Collection " + std::to_string(c);
-      col.variables = {core::records::Variable{core::records::newId(), "baseUrl", "https://api.example.test", false, true}};
+      col.variables = {
+          core::records::Variable{core::records::newId(), "baseUrl", "https://api.example.test", false, true}};
       col.createdAt = col.updatedAt = core::records::nowIso();
       (void)repo->upsertCollection(col);
       std::vector<std::string> folderIds;
@@ -40,7 +41,8 @@ void seedLargeDatabase(const std::string& path) {
         req.url = "{{baseUrl}}/v1/items/" + std::to_string(r) + "?page=1&limit=50";
         req.headers = {core::records::KeyValueRow{core::records::newId(), "Content-Type", "application/json", true},
                        core::records::KeyValueRow{core::records::newId(), "Authorization", "Bearer {{token}}", true}};
-        req.queryParams = {core::records::KeyValueRow{core::records::newId(), "page", "1", true}, core::records::KeyValueRow{core::records::newId(), "limit", "50", true}};
+        req.queryParams = {core::records::KeyValueRow{core::records::newId(), "page", "1", true},
+                           core::records::KeyValueRow{core::records::newId(), "limit", "50", true}};
         req.body.mode = "raw";
         req.body.raw = R"({"name":"item","tags":["a","b"],"count":3})";
         (void)repo->upsertRequest(req);

@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nRectangle { width: 1000; height: 700; TextEdit { objectName: \"edit\"; "
-                      "anchors.fill: parent; font.family: \"monospace\" } }",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nRectangle { width: 1000; height: 700; TextEdit { objectName: \"edit\"; "
+        "anchors.fill: parent; font.family: \"monospace\" } }",
+        QUrl());
     view.setContent(QUrl(), &component, component.create());
     view.resize(1000, 700);
     view.show();

@@ -81,8 +81,9 @@ void BenchServer::serveConnection(int fd) {
     }
     if (path.rfind("/bytes/", 0) == 0) {
       const unsigned long long total = std::stoull(path.substr(7));
-      const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                   std::to_string(total) + "\r\n\r\n";
+      const std::string response =
+          "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(total) +
+          "\r\n\r\n";
       if (::send(fd, response.data(), response.size(), MSG_NOSIGNAL) < 0) break;
       static const std::vector<char> zeros(1 << 20, '\0');
       unsigned long long sent = 0;
@@ -95,7 +96,8 @@ void BenchServer::serveConnection(int fd) {
       continue;
     }
     static const std::string small =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 27\r\n\r\n{\"ok\":true,\"items\":[1,2,3]}";
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+        "27\r\n\r\n{\"ok\":true,\"items\":[1,2,3]}";
     if (::send(fd, small.data(), small.size(), MSG_NOSIGNAL) < 0) break;
   }
   ::close(fd);

@@ -10,11 +10,11 @@
 #include <chrono>
 #include <string>
 
-#include "http/bench_server.h"
 #include "core/json.h"
 #include "host/bridge.h"
 #include "host/commands.h"
 #include "host/host_state.h"
+#include "http/bench_server.h"
 
 namespace {
 
@@ -49,11 +49,16 @@ void BM_ExecuteHttpThroughBridge(benchmark::State& state) {
   vexlo::host::HostState hostState;
   vexlo::host::Bridge bridge;
   vexlo::host::registerCommands(bridge, hostState);
-  const std::string argsText =
-      vexlo::core::Json{{"requestId", "bench:1"},
-                  {"req", {{"method", "GET"}, {"url", server().url("/small")}, {"headers", vexlo::core::Json::array()},
-                           {"bodyMode", "none"}, {"followRedirects", true}, {"timeoutMs", 30000}, {"verifyTls", true}}}}
-          .dump();
+  const std::string argsText = vexlo::core::Json{
+      {"requestId", "bench:1"},
+      {"req",
+       {{"method", "GET"},
+        {"url", server().url("/small")},
+        {"headers", vexlo::core::Json::array()},
+        {"bodyMode", "none"},
+        {"followRedirects", true},
+        {"timeoutMs", 30000},
+        {"verifyTls", true}}}}.dump();
   for (auto _ : state) {
     const vexlo::core::Json args = vexlo::core::Json::parse(argsText);
     vexlo::host::CommandResult result = bridge.invokeBlocking("execute_http", args);
@@ -69,11 +74,14 @@ void BM_CancelIdleExchange(benchmark::State& state) {
   vexlo::host::HostState hostState;
   vexlo::host::Bridge bridge;
   vexlo::host::registerCommands(bridge, hostState);
-  const vexlo::core::Json request = {{"method", "GET"}, {"url", server().url("/idle")}, {"headers", vexlo::core::Json::array()},
-                               {"bodyMode", "none"}, {"followRedirects", true}, {"timeoutMs", 60000}, {"verifyTls", true}};
+  const vexlo::core::Json request = {
+      {"method", "GET"},    {"url", server().url("/idle")}, {"headers", vexlo::core::Json::array()},
+      {"bodyMode", "none"}, {"followRedirects", true},      {"timeoutMs", 60000},
+      {"verifyTls", true}};
   for (auto _ : state) {
     const int seen = server().requestsSeen();
-    QFuture<vexlo::host::CommandResult> running = bridge.invoke("execute_http", {{"req", request}, {"requestId", "idle"}});
+    QFuture<vexlo::host::CommandResult> running =
+        bridge.invoke("execute_http", {{"req", request}, {"requestId", "idle"}});
     while (server().requestsSeen() == seen) QThread::usleep(200);
     QThread::msleep(20);  // let the exchange settle into waiting
     const auto start = std::chrono::steady_clock::now();

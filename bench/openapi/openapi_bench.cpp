@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/json_reader.h"
-#include "interop/openapi/openapi_import.h"
 #include "interop/openapi/api_document.h"
+#include "interop/openapi/openapi_import.h"
 
 namespace {
 

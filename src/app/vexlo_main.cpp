@@ -44,13 +44,11 @@ int main(int argc, char** argv) {
     QCoreApplication probe(argc, argv);
     setIdentity();
     switch (vexlo::host::SingleInstance::handOver(arguments)) {
-      case vexlo::host::SingleInstance::HandOver::Delivered:
-        return 0;
+      case vexlo::host::SingleInstance::HandOver::Delivered: return 0;
       case vexlo::host::SingleInstance::HandOver::Unresponsive:
         std::fprintf(stderr, "%s\n", vexlo::host::SingleInstance::kUnresponsiveMessage);
         return kExitInstanceUnresponsive;
-      case vexlo::host::SingleInstance::HandOver::NoInstance:
-        break;
+      case vexlo::host::SingleInstance::HandOver::NoInstance: break;
     }
   }
 
@@ -71,16 +69,14 @@ int main(int argc, char** argv) {
 
   vexlo::ui::DesktopApp desktop(arguments, options);
   switch (desktop.start()) {
-    case vexlo::ui::DesktopApp::StartOutcome::HandedOver:
-      return 0;
+    case vexlo::ui::DesktopApp::StartOutcome::HandedOver: return 0;
     case vexlo::ui::DesktopApp::StartOutcome::Failed:
       std::fprintf(stderr, "error while running Vexlo\n%s\n", qPrintable(desktop.failure()));
       return 1;
     case vexlo::ui::DesktopApp::StartOutcome::InstanceUnresponsive:
       std::fprintf(stderr, "%s\n", qPrintable(desktop.failure()));
       return kExitInstanceUnresponsive;
-    case vexlo::ui::DesktopApp::StartOutcome::Running:
-      break;
+    case vexlo::ui::DesktopApp::StartOutcome::Running: break;
   }
   return QGuiApplication::exec();
 }

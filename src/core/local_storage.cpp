@@ -103,8 +103,7 @@ void LocalStorage::writerLoop() {
     wake_.wait(lock, [&] { return stopping_ || changes_ != writtenChanges_; });
     if (changes_ == writtenChanges_) return;  // stopping with nothing left to write
     // Let the rest of a burst join this write, unless someone waits for it or we are ending.
-    wake_.wait_for(lock, std::chrono::milliseconds(kCoalesceMs),
-                   [&] { return stopping_ || flushWaiters_ > 0; });
+    wake_.wait_for(lock, std::chrono::milliseconds(kCoalesceMs), [&] { return stopping_ || flushWaiters_ > 0; });
     const std::map<QString, QString> snapshot = items_;
     const std::uint64_t covered = changes_;
     lock.unlock();

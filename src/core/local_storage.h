@@ -57,14 +57,14 @@ class LocalStorage {
   QString filePath_;
   mutable std::mutex mutex_;
   std::map<QString, QString> items_;
-  std::condition_variable wake_;     // the writer: a change, a flush or the end
-  std::condition_variable written_;  // flush(): a write finished
-  std::uint64_t changes_ = 0;        // changes made so far
-  std::uint64_t writtenChanges_ = 0; // changes the last write covered
+  std::condition_variable wake_;      // the writer: a change, a flush or the end
+  std::condition_variable written_;   // flush(): a write finished
+  std::uint64_t changes_ = 0;         // changes made so far
+  std::uint64_t writtenChanges_ = 0;  // changes the last write covered
   std::uint64_t writes_ = 0;
   int flushWaiters_ = 0;
   bool stopping_ = false;
-  std::thread writer_;               // started by the first change
+  std::thread writer_;  // started by the first change
 };
 
 }  // namespace vexlo::core

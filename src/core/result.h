@@ -17,7 +17,7 @@ class [[nodiscard]] Result {
  public:
   using value_type = T;
 
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }
@@ -85,11 +85,11 @@ inline Error fail(std::string message) { return Error{std::move(message)}; }
 //   VEXLO_TRY(expr);                       returns expr's error, if any
 //   VEXLO_TRY_ASSIGN(auto rows, expr);     returns expr's error, else moves its value into `rows`
 // The error travels unchanged whatever the two Results' value types are.
-#define VEXLO_TRY(expr)                                                         \
-  do {                                                                          \
-    if (auto vexloTryResult_ = (expr); !vexloTryResult_) {                      \
-      return vexloTryResult_.failure();                                         \
-    }                                                                           \
+#define VEXLO_TRY(expr)                                    \
+  do {                                                     \
+    if (auto vexloTryResult_ = (expr); !vexloTryResult_) { \
+      return vexloTryResult_.failure();                    \
+    }                                                      \
   } while (false)
 
 #define VEXLO_TRY_CONCAT_INNER(a, b) a##b

@@ -7,9 +7,8 @@ namespace vexlo::host {
 
 std::vector<Menu> buildMenu(const std::optional<QString>& updateVersion) {
   const MenuItem separator{};
-  const QString updateLabel = updateVersion
-      ? QStringLiteral("Update to ") + *updateVersion + QChar(0x2026)
-      : QStringLiteral("Check for Updates") + QChar(0x2026);
+  const QString updateLabel = updateVersion ? QStringLiteral("Update to ") + *updateVersion + QChar(0x2026)
+                                            : QStringLiteral("Check for Updates") + QChar(0x2026);
   return {
       {QStringLiteral("Files"),
        {{menu_ids::kNewTab, QStringLiteral("New Tab")},
@@ -47,10 +46,9 @@ std::vector<Menu> buildMenu(const std::optional<QString>& updateVersion) {
 }
 
 bool isForwardedMenuId(const QString& id) {
-  static const QStringList forwarded = {menu_ids::kNewTab,           menu_ids::kCloseTab,
-                                        menu_ids::kForceCloseTab,    menu_ids::kToggleSidebar,
-                                        menu_ids::kAbout,            menu_ids::kCheckForUpdates,
-                                        menu_ids::kInstallPreviousVersion};
+  static const QStringList forwarded = {
+      menu_ids::kNewTab, menu_ids::kCloseTab,        menu_ids::kForceCloseTab,         menu_ids::kToggleSidebar,
+      menu_ids::kAbout,  menu_ids::kCheckForUpdates, menu_ids::kInstallPreviousVersion};
   return forwarded.contains(id);
 }
 

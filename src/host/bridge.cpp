@@ -20,7 +20,8 @@ Bridge::Bridge() {
 }
 
 void Bridge::add(std::string name, std::vector<ArgRule> args, CommandHandler handler, RunOn runOn) {
-  CommandAdmission admit = [handler = std::move(handler)](const core::Json& args, const CommandContext& context) -> CommandWork {
+  CommandAdmission admit = [handler = std::move(handler)](const core::Json& args,
+                                                          const CommandContext& context) -> CommandWork {
     return [handler, args, context] { return handler(args, context); };
   };
   commands_[std::move(name)] = Command{std::move(args), std::move(admit), runOn};
@@ -78,8 +79,7 @@ std::optional<std::string> kindReason(ArgKind kind, const core::Json& value) {
     case ArgKind::Object:
       if (!value.is_object()) return invalidTypeReason(value, "a map");
       return std::nullopt;
-    case ArgKind::Any:
-      return std::nullopt;
+    case ArgKind::Any: return std::nullopt;
   }
   return std::nullopt;
 }
@@ -148,12 +148,10 @@ QFuture<CommandResult> Bridge::invoke(const std::string& name, core::Json args, 
   RunOn runOn = RunOn::Caller;
   CommandWork work = admit(name, args, context, &runOn);
   switch (runOn) {
-    case RunOn::Pool:
-      return QtConcurrent::run(&pool_, [work = std::move(work)] { return runGuarded(work); });
+    case RunOn::Pool: return QtConcurrent::run(&pool_, [work = std::move(work)] { return runGuarded(work); });
     case RunOn::OwnThread:
       return QtConcurrent::run(&ownThreads_, [work = std::move(work)] { return runGuarded(work); });
-    case RunOn::Caller:
-      break;
+    case RunOn::Caller: break;
   }
   QPromise<CommandResult> promise;
   QFuture<CommandResult> future = promise.future();

@@ -23,8 +23,8 @@ enum class ArgKind {
   NullableString,   // a string or null; a missing key reads as null
   UnsignedInteger,  // a non-negative integer that fits in 64 bits
   Boolean,
-  Object,           // any object; `check` may refine it
-  Any,              // anything, including null
+  Object,  // any object; `check` may refine it
+  Any,     // anything, including null
 };
 
 struct ArgRule {
@@ -92,8 +92,7 @@ class Bridge {
   };
   const Command* find(const std::string& name) const;
   // The argument check and the admission; a failure of either is the work's answer.
-  CommandWork admit(const std::string& name, const core::Json& args, const CommandContext& context,
-                    RunOn* runOn) const;
+  CommandWork admit(const std::string& name, const core::Json& args, const CommandContext& context, RunOn* runOn) const;
 
   std::map<std::string, Command> commands_;
   // Declared after the commands: destroying a pool waits for the work still running on it.

@@ -1,12 +1,12 @@
 // `executable_path`: the running program file's path as text.
 #include "host/internal/process_info.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
-#include <unistd.h>
 
 #include <QString>
 

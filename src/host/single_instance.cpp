@@ -50,8 +50,7 @@ const char* const SingleInstance::kUnresponsiveMessage =
     "Vexlo is already running but does not respond. Close it (or end its process) and start "
     "Vexlo again.";
 
-SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments,
-                                                  std::chrono::milliseconds patience) {
+SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments, std::chrono::milliseconds patience) {
   QByteArray payload;
   {
     QDataStream out(&payload, QIODevice::WriteOnly);

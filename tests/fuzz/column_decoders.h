@@ -54,19 +54,33 @@ inline const std::vector<ColumnDecoders>& columnDecoders() {
   };
   static const std::vector<ColumnDecoders> all{
       {"headers", "headers", [=](const Row& r) { return toJsonOpt(fastKeyValueRows(r, "headers")); },
-       [](std::string_view t) { return core::records::toJson(core::records::keyValueRowsFromJson(core::records::parseJsonText(t))); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::keyValueRowsFromJson(core::records::parseJsonText(t)));
+       }},
       {"variables", "variables", [=](const Row& r) { return toJsonOpt(fastVariables(r, "variables")); },
-       [](std::string_view t) { return core::records::toJson(core::records::variablesFromJson(core::records::parseJsonText(t))); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::variablesFromJson(core::records::parseJsonText(t)));
+       }},
       {"request auth", "auth", [=](const Row& r) { return toJsonOpt(fastAuth(r, "inherit")); },
-       [](std::string_view t) { return core::records::toJson(core::records::requestAuthFromJson(core::records::parseJsonText(t), "inherit")); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::requestAuthFromJson(core::records::parseJsonText(t), "inherit"));
+       }},
       {"collection auth", "auth", [=](const Row& r) { return toJsonOpt(fastAuth(r, "none")); },
-       [](std::string_view t) { return core::records::toJson(core::records::requestAuthFromJson(core::records::parseJsonText(t), "none")); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::requestAuthFromJson(core::records::parseJsonText(t), "none"));
+       }},
       {"settings", "settings", [=](const Row& r) { return toJsonOpt(fastSettings(r)); },
-       [](std::string_view t) { return core::records::toJson(core::records::requestSettingsFromJson(core::records::parseJsonText(t))); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::requestSettingsFromJson(core::records::parseJsonText(t)));
+       }},
       {"scripts", "scripts", [=](const Row& r) { return toJsonOpt(fastScripts(r)); },
-       [](std::string_view t) { return core::records::toJson(core::records::requestScriptsFromJson(core::records::parseJsonText(t))); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::requestScriptsFromJson(core::records::parseJsonText(t)));
+       }},
       {"body", "body", [=](const Row& r) { return toJsonOpt(fastBody(r)); },
-       [](std::string_view t) { return core::records::toJson(core::records::requestBodyFromJson(core::records::parseJsonText(t))); }},
+       [](std::string_view t) {
+         return core::records::toJson(core::records::requestBodyFromJson(core::records::parseJsonText(t)));
+       }},
   };
   return all;
 }

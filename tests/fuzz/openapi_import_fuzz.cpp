@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "core/json_reader.h"
+#include "interop/openapi/api_document.h"
 #include "interop/openapi/candidate_urls.h"
 #include "interop/openapi/openapi_import.h"
-#include "interop/openapi/api_document.h"
 #include "interop/openapi/yaml_json.h"
 
 namespace openapi = vexlo::interop::openapi;

@@ -16,7 +16,7 @@ namespace vexlo::test {
 
 struct ReceivedRequest {
   std::string method;
-  std::string target;                                       // as sent on the request line
+  std::string target;                                        // as sent on the request line
   std::vector<std::pair<std::string, std::string>> headers;  // names as sent
   std::string body;
 

@@ -12,8 +12,10 @@ namespace {
 // running in parallel never meet. Child processes inherit it.
 void usePrivateHome(const QTemporaryDir& home) {
   const QString root = home.path();
-  const char* dirs[][2] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                           {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
+  const char* dirs[][2] = {{"XDG_CONFIG_HOME", "config"},
+                           {"XDG_DATA_HOME", "data"},
+                           {"XDG_CACHE_HOME", "cache"},
+                           {"XDG_RUNTIME_DIR", "runtime"}};
   for (const auto& entry : dirs) {
     const QString path = QDir(root).filePath(QString::fromLatin1(entry[1]));
     QDir().mkpath(path);

@@ -52,13 +52,16 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       frame_(storage, options.systemPrefersLight),
       variables_(data_, toasts_, frame_),
       repository_(options.ephemeral ? db::Repository::inMemory() : db::Repository::forConnection()),
-      tree_(data_, [this] { return repository_.get(); }, toasts_),
-      tabs_(data_, [this] { return repository_.get(); }, toasts_, storage),
+      tree_(
+          data_, [this] { return repository_.get(); }, toasts_),
+      tabs_(
+          data_, [this] { return repository_.get(); }, toasts_, storage),
       send_(data_, tabs_, variables_, toasts_, [this] { return repository_.get(); }),
       history_(data_, tabs_, tree_, toasts_, [this] { return repository_.get(); }),
       editor_(data_, tabs_, tree_, send_, toasts_),
       viewer_(tabs_, send_, frame_, toasts_),
-      imports_(data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_) {
+      imports_(
+          data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_) {
   tree_.setTabs(&tabs_);
   tabs_.setTree(&tree_);
   send_.setHistory(&history_);
@@ -91,7 +94,8 @@ QString AppState::workspaceName() const {
 }
 
 QString AppState::emptyRequestText() const {
-  if (data_.collections.empty()) return QStringLiteral("Create a collection first, then open or add requests from the sidebar.");
+  if (data_.collections.empty())
+    return QStringLiteral("Create a collection first, then open or add requests from the sidebar.");
   // Styled text: the name is escaped so that it shows as typed.
   return QStringLiteral("Choose a saved request in <b>") + workspaceName().toHtmlEscaped() +
          QStringLiteral("</b> from the sidebar, or start a new one here.");
@@ -123,7 +127,10 @@ void AppState::hydrate() {
     auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
     do {
       Result<db::Snapshot> snapshot = repository->loadAtStartup();
-      if (!snapshot) { failWith(snapshot.error()); break; }
+      if (!snapshot) {
+        failWith(snapshot.error());
+        break;
+      }
       loaded->snapshot = std::move(*snapshot);
       loaded->content = db::filterLocalOnlySnapshot(loaded->snapshot);
 
@@ -133,7 +140,10 @@ void AppState::hydrate() {
       if (activeCount > 1) {
         const std::optional<std::string> keep = keepOneActiveEnvironment(environments);
         Result<void> stored = repository->environments().setActive(std::string(), keep);
-        if (!stored) { failWith(stored.error()); break; }
+        if (!stored) {
+          failWith(stored.error());
+          break;
+        }
       }
     } while (false);
     promise->addResult(std::move(loaded));
@@ -168,9 +178,9 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   }
   // The tab session is checked against the requests of every workspace, not only the shown ones.
   const std::optional<QString> storedSession = storage_.getItem(QString::fromLatin1(tabs::kSessionKey));
-  std::optional<tabs::RestoredSession> session = tabs::restoreSession(
-      storedSession ? std::optional<std::string>(storedSession->toStdString()) : std::nullopt,
-      loaded->snapshot.requests);
+  std::optional<tabs::RestoredSession> session =
+      tabs::restoreSession(storedSession ? std::optional<std::string>(storedSession->toStdString()) : std::nullopt,
+                           loaded->snapshot.requests);
   data_.workspaces = std::move(loaded->snapshot.workspaces);
   data_.collections = std::move(loaded->content.collections);
   data_.folders = std::move(loaded->content.folders);

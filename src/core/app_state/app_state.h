@@ -54,7 +54,7 @@ class AppState : public QObject {
 
  public:
   struct Options {
-    bool ephemeral = false;          // in-memory database for this run
+    bool ephemeral = false;           // in-memory database for this run
     bool systemPrefersLight = false;  // the operating system's colour-scheme preference
     bool reducedMotion = false;       // the operating system asks for fewer animations
     // Where secret variable values live: the credential store through the host's commands, or

@@ -138,9 +138,8 @@ void FrameState::setWorkspaceSwitching(bool switching, const QString& label) {
 QString FrameState::initErrorText() const { return QStringLiteral("Failed to load local data: ") + initError_; }
 
 QString FrameState::workspaceSwitchTitle() const {
-  const QString target = workspaceSwitchLabel_.isEmpty()
-                             ? QStringLiteral("workspace")
-                             : QChar(0x201C) + workspaceSwitchLabel_ + QChar(0x201D);
+  const QString target = workspaceSwitchLabel_.isEmpty() ? QStringLiteral("workspace")
+                                                         : QChar(0x201C) + workspaceSwitchLabel_ + QChar(0x201D);
   return QStringLiteral("Switching to ") + target + QChar(0x2026);
 }
 

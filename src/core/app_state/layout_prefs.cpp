@@ -6,9 +6,7 @@
 
 namespace vexlo::core::app_state {
 
-bool flagOpenUnlessZero(const std::optional<QString>& stored) {
-  return !(stored && *stored == QLatin1String("0"));
-}
+bool flagOpenUnlessZero(const std::optional<QString>& stored) { return !(stored && *stored == QLatin1String("0")); }
 
 bool flagOnlyIfOne(const std::optional<QString>& stored) { return stored && *stored == QLatin1String("1"); }
 

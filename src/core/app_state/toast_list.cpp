@@ -154,9 +154,8 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
-  return {{IdRole, "toastId"},     {KindRole, "kind"},       {TitleRole, "title"},  {MessageRole, "message"},
-          {LeavingRole, "leaving"}, {HasUndoRole, "hasUndo"}, {BannerRole, "banner"},
-          {SpokenTextRole, "spokenText"}};
+  return {{IdRole, "toastId"},      {KindRole, "kind"},       {TitleRole, "title"},   {MessageRole, "message"},
+          {LeavingRole, "leaving"}, {HasUndoRole, "hasUndo"}, {BannerRole, "banner"}, {SpokenTextRole, "spokenText"}};
 }
 
 }  // namespace vexlo::core::app_state

@@ -66,7 +66,8 @@ Json nullableText(const Json& v) { return nonBlankText(v) ? v : Json(nullptr); }
 Json method(const Json& v) {
   const std::string upper = v.is_string() ? text::asciiUpper(v.get_ref<const std::string&>()) : std::string();
   const auto& methods = records::httpMethods();
-  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper : std::string(records::DEFAULT_METHOD);
+  return std::find(methods.begin(), methods.end(), upper) != methods.end() ? upper
+                                                                           : std::string(records::DEFAULT_METHOD);
 }
 
 Json scripts(const Json& v) {
@@ -95,9 +96,9 @@ const std::vector<std::string>& cloudColumns(std::string_view table) {
                                                  "name",       "sort_order",   "created_by",    "updated_by",
                                                  "created_at", "deleted_at"};
   static const std::vector<std::string> kRequests{
-      "id",      "workspace_id", "collection_id", "folder_id",  "name",       "method",     "url",
-      "headers", "query_params", "body",          "auth",       "settings",   "scripts",    "sort_order",
-      "created_by", "updated_by", "created_at",   "deleted_at"};
+      "id",      "workspace_id", "collection_id", "folder_id",  "name",       "method",
+      "url",     "headers",      "query_params",  "body",       "auth",       "settings",
+      "scripts", "sort_order",   "created_by",    "updated_by", "created_at", "deleted_at"};
   static const std::vector<std::string> kNone;
   if (table == "collections") return kCollections;
   if (table == "folders") return kFolders;

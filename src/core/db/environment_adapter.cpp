@@ -1,6 +1,6 @@
 // The environment adapter: environments of a collection, their rows, their queue entries and the active flag.
-#include "core/db/repository.h"
 #include "core/db/internal/row_mapping.h"
+#include "core/db/repository.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 
@@ -28,8 +28,8 @@ Result<void> SqliteEnvironmentAdapter::save(const records::Environment& e, Write
     VEXLO_TRY(db.exec(
         "INSERT OR REPLACE INTO environments (id, collection_id, name, variables, is_active, cloud_user_id, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-        {e.id, e.collectionId, e.name, records::dumpJson(records::toJson(records::blankSecretValues(e.variables))), sqlBool(e.isActive),
-         sqlText(e.cloudUserId), e.createdAt, e.updatedAt}));
+        {e.id, e.collectionId, e.name, records::dumpJson(records::toJson(records::blankSecretValues(e.variables))),
+         sqlBool(e.isActive), sqlText(e.cloudUserId), e.createdAt, e.updatedAt}));
     const auto user = repo_.syncUserId();
     if (!user || !options.enqueue) return false;
     VEXLO_TRY_ASSIGN(const std::optional<std::string> workspaceId, repo_.collectionWorkspaceId(e.collectionId));
@@ -48,9 +48,9 @@ Result<void> SqliteEnvironmentAdapter::remove(const std::string& id, WriteOption
         VEXLO_TRY_ASSIGN(const std::optional<std::string> workspaceId,
                          repo_.collectionWorkspaceId(existing->collectionId));
         const std::string now = records::nowIso();
-        VEXLO_TRY_ASSIGN(queued, repo_.enqueueInTransaction(
-                                     db, "user_environments", id, "delete",
-                                     environmentPayload(*existing, user, workspaceId, now), now));
+        VEXLO_TRY_ASSIGN(queued,
+                         repo_.enqueueInTransaction(db, "user_environments", id, "delete",
+                                                    environmentPayload(*existing, user, workspaceId, now), now));
       }
     }
     VEXLO_TRY(db.exec("DELETE FROM environments WHERE id = ?", {id}));

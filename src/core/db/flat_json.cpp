@@ -100,9 +100,20 @@ class Reader {
       out.kind = FlatValue::Kind::String;
       return string(out.raw, &out.decoded, &out.escaped);
     }
-    if (literal("true")) { out.kind = FlatValue::Kind::Bool; out.boolean = true; return true; }
-    if (literal("false")) { out.kind = FlatValue::Kind::Bool; out.boolean = false; return true; }
-    if (literal("null")) { out.kind = FlatValue::Kind::Null; return true; }
+    if (literal("true")) {
+      out.kind = FlatValue::Kind::Bool;
+      out.boolean = true;
+      return true;
+    }
+    if (literal("false")) {
+      out.kind = FlatValue::Kind::Bool;
+      out.boolean = false;
+      return true;
+    }
+    if (literal("null")) {
+      out.kind = FlatValue::Kind::Null;
+      return true;
+    }
     if (c == '-' || (c >= '0' && c <= '9')) {
       const std::size_t start = i_;
       bool integral = true;
@@ -181,10 +192,14 @@ class Reader {
     for (int k = 0; k < 4; ++k) {
       const char h = s_[i_++];
       cp <<= 4;
-      if (h >= '0' && h <= '9') cp |= static_cast<std::uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') cp |= static_cast<std::uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') cp |= static_cast<std::uint32_t>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        cp |= static_cast<std::uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        cp |= static_cast<std::uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        cp |= static_cast<std::uint32_t>(h - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }

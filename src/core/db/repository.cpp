@@ -80,13 +80,15 @@ Result<Snapshot> Repository::loadSnapshot() {
   Snapshot s;
   // One read transaction: the seven queries see one consistent state of the file.
   VEXLO_TRY(db->withReadTransaction([&]() -> Result<void> {
-    VEXLO_TRY_ASSIGN(s.workspaces, selectAll<records::Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
-    VEXLO_TRY_ASSIGN(s.collections, selectAll<records::Collection>(*db, "SELECT * FROM collections WHERE deleted_at IS NULL",
-                                                          {}, collectionFromRow));
-    VEXLO_TRY_ASSIGN(s.folders,
-                     selectAll<records::Folder>(*db, "SELECT * FROM folders WHERE deleted_at IS NULL", {}, folderFromRow));
-    VEXLO_TRY_ASSIGN(s.requests,
-                     selectAll<records::Request>(*db, "SELECT * FROM requests WHERE deleted_at IS NULL", {}, requestFromRow));
+    VEXLO_TRY_ASSIGN(s.workspaces,
+                     selectAll<records::Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
+    VEXLO_TRY_ASSIGN(s.collections,
+                     selectAll<records::Collection>(*db, "SELECT * FROM collections WHERE deleted_at IS NULL", {},
+                                                    collectionFromRow));
+    VEXLO_TRY_ASSIGN(s.folders, selectAll<records::Folder>(*db, "SELECT * FROM folders WHERE deleted_at IS NULL", {},
+                                                           folderFromRow));
+    VEXLO_TRY_ASSIGN(s.requests, selectAll<records::Request>(*db, "SELECT * FROM requests WHERE deleted_at IS NULL", {},
+                                                             requestFromRow));
     VEXLO_TRY_ASSIGN(s.environments, loadEnvironments());
     VEXLO_TRY_ASSIGN(s.history, loadHistory(records::HISTORY_LIMIT));
     VEXLO_TRY_ASSIGN(s.globals, loadGlobals());
@@ -119,7 +121,7 @@ Result<std::vector<records::Variable>> Repository::loadGlobals() {
 Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
   return selectAll<records::HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
-                                 {std::int64_t{limit}}, historyFromRow);
+                                          {std::int64_t{limit}}, historyFromRow);
 }
 
 Result<std::optional<records::HistoryEntry>> Repository::getHistoryById(const std::string& id) {
@@ -202,9 +204,7 @@ Result<void> Repository::deleteSyncQueueForRow(const std::string& rowId) {
   return execute("DELETE FROM sync_queue WHERE row_id = ?", {rowId});
 }
 
-Result<void> Repository::clearSyncQueue() {
-  return execute("DELETE FROM sync_queue");
-}
+Result<void> Repository::clearSyncQueue() { return execute("DELETE FROM sync_queue"); }
 
 Result<std::optional<std::string>> Repository::getMeta(const std::string& key) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());

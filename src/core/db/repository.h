@@ -26,7 +26,7 @@ struct SyncQueueEntry {
   std::string id;
   std::string tableName;
   std::string rowId;
-  std::string operation;  // "upsert" or "delete"
+  std::string operation;               // "upsert" or "delete"
   std::optional<std::string> payload;  // JSON text
   std::string updatedAt;
   std::string createdAt;
@@ -107,8 +107,9 @@ class Repository {
   Result<void> insertHistory(const records::HistoryEntry& entry, WriteOptions options = {});
   Result<void> setRowUpdatedAt(std::string_view table, const std::string& id, const std::string& timestamp);
 
-  Result<records::Request> prepareRequestForCloudSave(records::Request request, const std::optional<std::string>& currentWorkspaceId,
-                                             const std::optional<std::string>& userId);
+  Result<records::Request> prepareRequestForCloudSave(records::Request request,
+                                                      const std::optional<std::string>& currentWorkspaceId,
+                                                      const std::optional<std::string>& userId);
   // Deletes collections, folders and requests tombstoned more than TOMBSTONE_DAYS ago (not queued).
   // Answers how many rows went.
   Result<std::int64_t> purgeExpiredTombstones();
@@ -158,9 +159,9 @@ class Repository {
   Result<void> execute(std::string_view sql, const std::vector<SqlValue>& values = {});
   // Stores rows again inside `workspaceId`, owned and last updated by `userId`, queuing each. Every
   // row is written whole, so callers change nothing in the rows before.
-  Result<bool> storeMoved(Database& db, std::vector<records::Collection> collections, std::vector<records::Folder> folders,
-                          std::vector<records::Request> requests, const std::string& workspaceId,
-                          const std::optional<std::string>& userId);
+  Result<bool> storeMoved(Database& db, std::vector<records::Collection> collections,
+                          std::vector<records::Folder> folders, std::vector<records::Request> requests,
+                          const std::string& workspaceId, const std::optional<std::string>& userId);
 
   std::string path_;
   bool memory_ = false;

@@ -1,7 +1,7 @@
 // Queuing changes for the cloud: one entry per row, data-table payloads validated and normalised.
 #include "core/db/internal/cloud_row.h"
-#include "core/db/repository.h"
 #include "core/db/internal/row_mapping.h"
+#include "core/db/repository.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 
@@ -26,22 +26,24 @@ Result<bool> Repository::enqueueInTransaction(Database& db, std::string_view tab
   } else {
     // An invalid payload is still queued, with the reason, so the sync engine can report it.
     auto normalized = normalizeCloudRow(table, stored);
-    if (normalized) stored = std::move(normalized).value();
-    else error = normalized.error();
+    if (normalized)
+      stored = std::move(normalized).value();
+    else
+      error = normalized.error();
   }
   const std::string queueId = table == "user_globals" ? "user_globals:" + rowId : rowId;
   VEXLO_TRY(db.exec("DELETE FROM sync_queue WHERE row_id = ?", {rowId}));
-  VEXLO_TRY(db.exec(
-      "INSERT OR REPLACE INTO sync_queue (id, table_name, row_id, operation, payload, updated_at, created_at, "
-      "last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {queueId, std::string(table), rowId, std::string(operation), records::dumpJson(stored), when, when, sqlText(error)}));
+  VEXLO_TRY(
+      db.exec("INSERT OR REPLACE INTO sync_queue (id, table_name, row_id, operation, payload, updated_at, created_at, "
+              "last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+              {queueId, std::string(table), rowId, std::string(operation), records::dumpJson(stored), when, when,
+               sqlText(error)}));
   return true;
 }
 
 Result<void> Repository::enqueueSync(std::string_view table, const std::string& rowId, std::string_view operation,
                                      const Json& payload, const std::optional<std::string>& time) {
-  return writeAndQueue(
-      [&](Database& db) { return enqueueInTransaction(db, table, rowId, operation, payload, time); });
+  return writeAndQueue([&](Database& db) { return enqueueInTransaction(db, table, rowId, operation, payload, time); });
 }
 
 Result<std::optional<Json>> Repository::userEnvironmentRemotePayload(const std::string& environmentId) {

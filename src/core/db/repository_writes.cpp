@@ -2,8 +2,8 @@
 #include <QDateTime>
 
 #include "core/db/internal/data_tables.h"
-#include "core/db/repository.h"
 #include "core/db/internal/row_mapping.h"
+#include "core/db/repository.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
 
@@ -14,9 +14,10 @@ Result<bool> Repository::writeCollection(Database& db, const records::Collection
       "INSERT OR REPLACE INTO collections (id, workspace_id, owner_id, name, description, auth, variables, "
       "sort_order, favorite, created_by, updated_by, created_at, updated_at, deleted_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {c.id, sqlText(c.workspaceId), sqlText(c.ownerId), c.name, c.description, records::dumpJson(records::toJson(c.auth)),
-       records::dumpJson(records::toJson(records::blankSecretValues(c.variables))), c.sortOrder, sqlBool(c.favorite), sqlText(c.createdBy),
-       sqlText(c.updatedBy), c.createdAt, c.updatedAt, sqlText(c.deletedAt)}));
+      {c.id, sqlText(c.workspaceId), sqlText(c.ownerId), c.name, c.description,
+       records::dumpJson(records::toJson(c.auth)),
+       records::dumpJson(records::toJson(records::blankSecretValues(c.variables))), c.sortOrder, sqlBool(c.favorite),
+       sqlText(c.createdBy), sqlText(c.updatedBy), c.createdAt, c.updatedAt, sqlText(c.deletedAt)}));
   if (!options.enqueue || !c.workspaceId) return false;
   return enqueueInTransaction(db, "collections", c.id, c.deletedAt ? "delete" : "upsert", collectionPayload(c),
                               c.updatedAt);
@@ -27,8 +28,8 @@ Result<bool> Repository::writeFolder(Database& db, const records::Folder& f, Wri
       "INSERT OR REPLACE INTO folders (id, workspace_id, owner_id, collection_id, parent_folder_id, name, "
       "sort_order, created_by, updated_by, created_at, updated_at, deleted_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {f.id, sqlText(f.workspaceId), sqlText(f.ownerId), f.collectionId, sqlText(f.parentFolderId), f.name,
-       f.sortOrder, sqlText(f.createdBy), sqlText(f.updatedBy), f.createdAt, f.updatedAt, sqlText(f.deletedAt)}));
+      {f.id, sqlText(f.workspaceId), sqlText(f.ownerId), f.collectionId, sqlText(f.parentFolderId), f.name, f.sortOrder,
+       sqlText(f.createdBy), sqlText(f.updatedBy), f.createdAt, f.updatedAt, sqlText(f.deletedAt)}));
   if (!options.enqueue || !f.workspaceId) return false;
   return enqueueInTransaction(db, "folders", f.id, f.deletedAt ? "delete" : "upsert", folderPayload(f), f.updatedAt);
 }
@@ -38,13 +39,28 @@ Result<bool> Repository::writeRequest(Database& db, const records::Request& r, W
       "INSERT OR REPLACE INTO requests (id, workspace_id, owner_id, collection_id, folder_id, name, method, url, "
       "headers, query_params, body, auth, settings, scripts, sort_order, created_by, updated_by, created_at, "
       "updated_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {r.id, sqlText(r.workspaceId), sqlText(r.ownerId), r.collectionId, sqlText(r.folderId), r.name, r.method, r.url,
-       records::dumpJson(records::toJson(r.headers)), records::dumpJson(records::toJson(r.queryParams)), records::dumpJson(records::toJson(r.body)),
-       records::dumpJson(records::toJson(r.auth)), records::dumpJson(records::toJson(r.settings)), records::dumpJson(records::toJson(r.scripts)), r.sortOrder,
-       sqlText(r.createdBy), sqlText(r.updatedBy), r.createdAt, r.updatedAt, sqlText(r.deletedAt)}));
+      {r.id,
+       sqlText(r.workspaceId),
+       sqlText(r.ownerId),
+       r.collectionId,
+       sqlText(r.folderId),
+       r.name,
+       r.method,
+       r.url,
+       records::dumpJson(records::toJson(r.headers)),
+       records::dumpJson(records::toJson(r.queryParams)),
+       records::dumpJson(records::toJson(r.body)),
+       records::dumpJson(records::toJson(r.auth)),
+       records::dumpJson(records::toJson(r.settings)),
+       records::dumpJson(records::toJson(r.scripts)),
+       r.sortOrder,
+       sqlText(r.createdBy),
+       sqlText(r.updatedBy),
+       r.createdAt,
+       r.updatedAt,
+       sqlText(r.deletedAt)}));
   if (!options.enqueue || !r.workspaceId) return false;
-  return enqueueInTransaction(db, "requests", r.id, r.deletedAt ? "delete" : "upsert", requestPayload(r),
-                              r.updatedAt);
+  return enqueueInTransaction(db, "requests", r.id, r.deletedAt ? "delete" : "upsert", requestPayload(r), r.updatedAt);
 }
 
 Result<void> Repository::upsertCollection(const records::Collection& collection, WriteOptions options) {
@@ -60,9 +76,10 @@ Result<void> Repository::upsertRequest(const records::Request& request, WriteOpt
 }
 
 Result<void> Repository::upsertWorkspace(const records::Workspace& w) {
-  return execute("INSERT OR REPLACE INTO workspaces (id, name, is_personal, created_by, created_at) "
-                 "VALUES (?, ?, ?, ?, ?)",
-                 {w.id, w.name, sqlBool(w.isPersonal), sqlText(w.createdBy), w.createdAt});
+  return execute(
+      "INSERT OR REPLACE INTO workspaces (id, name, is_personal, created_by, created_at) "
+      "VALUES (?, ?, ?, ?, ?)",
+      {w.id, w.name, sqlBool(w.isPersonal), sqlText(w.createdBy), w.createdAt});
 }
 
 Result<void> Repository::removeWorkspaceRecord(const std::string& id) {
@@ -72,7 +89,8 @@ Result<void> Repository::removeWorkspaceRecord(const std::string& id) {
 Result<void> Repository::saveGlobals(const std::vector<records::Variable>& variables, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
     const Json blanked = records::toJson(records::blankSecretValues(variables));
-    VEXLO_TRY(db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)", {"default", records::dumpJson(blanked)}));
+    VEXLO_TRY(db.exec("INSERT OR REPLACE INTO globals (id, variables) VALUES (?, ?)",
+                      {"default", records::dumpJson(blanked)}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
     const std::string moment = records::nowIso();
@@ -85,14 +103,14 @@ Result<void> Repository::saveGlobals(const std::vector<records::Variable>& varia
 
 Result<void> Repository::insertHistory(const records::HistoryEntry& entry, WriteOptions options) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
-    VEXLO_TRY(db.exec(
-        "INSERT OR REPLACE INTO history (id, method, url, request_json, response_json, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
-        {entry.id, entry.method, entry.url, records::dumpJson(records::toJson(entry.request)), records::dumpJson(records::toJson(entry.response)),
-         entry.createdAt}));
-    VEXLO_TRY(db.exec(
-        "DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC LIMIT -1 OFFSET ?)",
-        {std::int64_t{records::HISTORY_LIMIT}}));
+    VEXLO_TRY(
+        db.exec("INSERT OR REPLACE INTO history (id, method, url, request_json, response_json, created_at) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {entry.id, entry.method, entry.url, records::dumpJson(records::toJson(entry.request)),
+                 records::dumpJson(records::toJson(entry.response)), entry.createdAt}));
+    VEXLO_TRY(
+        db.exec("DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC LIMIT -1 OFFSET ?)",
+                {std::int64_t{records::HISTORY_LIMIT}}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
     return enqueueInTransaction(db, "user_history", entry.id, "upsert", historyPayload(entry, *user), entry.createdAt);
@@ -106,14 +124,17 @@ Result<void> Repository::setRowUpdatedAt(std::string_view table, const std::stri
 }
 
 Result<records::Request> Repository::prepareRequestForCloudSave(records::Request request,
-                                                        const std::optional<std::string>& currentWorkspaceId,
-                                                        const std::optional<std::string>& userId) {
+                                                                const std::optional<std::string>& currentWorkspaceId,
+                                                                const std::optional<std::string>& userId) {
   if (request.collectionId.empty()) return request;
   VEXLO_TRY_ASSIGN(const std::optional<records::Collection> collection, getCollectionById(request.collectionId));
   std::optional<std::string> target;
-  if (collection && collection->workspaceId) target = collection->workspaceId;
-  else if (request.workspaceId) target = request.workspaceId;
-  else target = currentWorkspaceId;
+  if (collection && collection->workspaceId)
+    target = collection->workspaceId;
+  else if (request.workspaceId)
+    target = request.workspaceId;
+  else
+    target = currentWorkspaceId;
   if (target && target->empty()) target.reset();
 
   if (collection && !collection->workspaceId && target) {
@@ -173,9 +194,9 @@ Result<RowsOfWorkspace> readRowsOf(Database& db, const std::optional<std::string
 
 }  // namespace
 
-Result<bool> Repository::storeMoved(Database& db, std::vector<records::Collection> collections, std::vector<records::Folder> folders,
-                                    std::vector<records::Request> requests, const std::string& workspaceId,
-                                    const std::optional<std::string>& userId) {
+Result<bool> Repository::storeMoved(Database& db, std::vector<records::Collection> collections,
+                                    std::vector<records::Folder> folders, std::vector<records::Request> requests,
+                                    const std::string& workspaceId, const std::optional<std::string>& userId) {
   bool queued = false;
   auto note = [&](const Result<bool>& q) -> Result<void> {
     if (!q) return q.failure();
@@ -206,16 +227,16 @@ Result<void> Repository::reassignWorkspaceRows(const std::string& fromWorkspaceI
   return writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, fromWorkspaceId));
     VEXLO_TRY(db.exec("DELETE FROM workspaces WHERE id = ?", {fromWorkspaceId}));
-    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
-                      toWorkspaceId, userId);
+    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests), toWorkspaceId,
+                      userId);
   });
 }
 
 Result<void> Repository::backfillOwnership(const std::string& workspaceId, const std::optional<std::string>& userId) {
   return writeAndQueue([&](Database& db) -> Result<bool> {
     VEXLO_TRY_ASSIGN(RowsOfWorkspace rows, readRowsOf(db, std::nullopt));
-    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests),
-                      workspaceId, userId);
+    return storeMoved(db, std::move(rows.collections), std::move(rows.folders), std::move(rows.requests), workspaceId,
+                      userId);
   });
 }
 

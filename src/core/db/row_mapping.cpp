@@ -97,7 +97,8 @@ records::Request requestFromRow(const Row& row) {
   r.method = row.textOr("method", "");
   r.url = row.textOr("url", "");
   r.headers = fastOrCodec(fastKeyValueRows(row, "headers"), row, "headers", records::keyValueRowsFromJson);
-  r.queryParams = fastOrCodec(fastKeyValueRows(row, "query_params"), row, "query_params", records::keyValueRowsFromJson);
+  r.queryParams =
+      fastOrCodec(fastKeyValueRows(row, "query_params"), row, "query_params", records::keyValueRowsFromJson);
   r.body = fastOrCodec(fastBody(row), row, "body", records::requestBodyFromJson);
   r.auth = fastOrCodec(fastAuth(row, records::DEFAULT_REQUEST_AUTH), row, "auth",
                        [](const Json& j) { return records::requestAuthFromJson(j, records::DEFAULT_REQUEST_AUTH); });

@@ -3,8 +3,8 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -108,8 +108,8 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path) {
     VEXLO_TRY(makeOwnerOnly(path));
   }
 #endif
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     sqlite3_close_v2(raw);
@@ -145,8 +145,8 @@ Result<sqlite3_stmt*> Database::prepare(std::string_view sql) {
   }
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size() + 1), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, &tail);
+  const int rc =
+      sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size() + 1), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
   if (rc != SQLITE_OK) return fail(lastError());
   if (!stmt) return fail("empty statement");
   for (const char* p = tail; p && *p; ++p) {
@@ -214,8 +214,10 @@ Result<void> Database::forEachRow(std::string_view sql, const std::vector<SqlVal
         default: {
           const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
           const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-          if (auto* text = std::get_if<std::string>(&cell)) text->assign(data ? data : "", size);
-          else cell = std::string(data ? data : "", size);
+          if (auto* text = std::get_if<std::string>(&cell))
+            text->assign(data ? data : "", size);
+          else
+            cell = std::string(data ? data : "", size);
         }
       }
     }
@@ -246,8 +248,7 @@ Result<void> Database::run(const char* sql) {
 Result<void> Database::withTransaction(const std::function<Result<void>()>& body) {
   const int level = depth_;
   const std::string savepoint = "vexlo_sp" + std::to_string(level);
-  if (auto begun = run(level == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).c_str()); !begun)
-    return begun;
+  if (auto begun = run(level == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).c_str()); !begun) return begun;
   ++depth_;
   // Callbacks registered inside a savepoint that is rolled back belong to the undone work.
   const std::size_t callbacksBefore = commitCallbacks_.size();

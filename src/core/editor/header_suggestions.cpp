@@ -22,7 +22,8 @@ struct Ranked {
   std::string_view text;
 };
 
-std::vector<std::string> ranked(std::span<const std::string_view> candidates, std::string_view typed, bool emptyRanksAll) {
+std::vector<std::string> ranked(std::span<const std::string_view> candidates, std::string_view typed,
+                                bool emptyRanksAll) {
   std::vector<Ranked> hits;
   for (std::string_view candidate : candidates) {
     const int rank = emptyRanksAll && typed.empty() ? 10 : suggestionRank(candidate, typed);

@@ -125,7 +125,8 @@ void RequestEditor::refresh() {
   bool timeoutFromDraft = tabSwitched;
   if (!tabSwitched && now.settings.timeoutMs != was.settings.timeoutMs) {
     const auto typed = parseTimeoutText(timeoutText_.toStdString());
-    timeoutFromDraft = !std::holds_alternative<std::int64_t>(typed) || std::get<std::int64_t>(typed) != now.settings.timeoutMs;
+    timeoutFromDraft =
+        !std::holds_alternative<std::int64_t>(typed) || std::get<std::int64_t>(typed) != now.settings.timeoutMs;
   }
   if (timeoutFromDraft) {
     timeoutText_ = shown_ ? text(wholeNumberText(now.settings.timeoutMs)) : QString();
@@ -288,7 +289,8 @@ void RequestEditor::chooseFormFile(int row, const QUrl& file) {
   const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
   if (!shown_ || row < 0 || row >= formData_.count() || path.isEmpty()) return;
   TableRows rows = formData_.rows();
-  rows[static_cast<std::size_t>(row)] = records::withChosenFile(rows[static_cast<std::size_t>(row)], path.toStdString());
+  rows[static_cast<std::size_t>(row)] =
+      records::withChosenFile(rows[static_cast<std::size_t>(row)], path.toStdString());
   keepTrailingEmptyRow(rows);
   applyBodyRows(rows);
 }
@@ -322,8 +324,9 @@ void RequestEditor::beautify() {
   const std::string raw = shown_->body.raw.value_or(std::string());
   std::optional<std::string> pretty = syntax::beautifyJson(raw);
   if (!pretty) {
-    toasts_.toast(app_state::Toast{
-        .kind = QStringLiteral("info"), .message = QStringLiteral("Can\u2019t beautify \u2014 invalid JSON"), .durationMs = 2500});
+    toasts_.toast(app_state::Toast{.kind = QStringLiteral("info"),
+                                   .message = QStringLiteral("Can\u2019t beautify \u2014 invalid JSON"),
+                                   .durationMs = 2500});
     return;
   }
   if (*pretty != raw) patch([&](records::Request& draft) { draft.body.raw = std::move(*pretty); });
@@ -351,9 +354,12 @@ void RequestEditor::runJsonCheck() {
     QString message = problem ? syntax::jsonProblemText(*problem) : QString();
     const int line = problem ? problem->line : 0;
     if (!self) return;
-    QMetaObject::invokeMethod(self.data(), [self, generation, message = std::move(message), line] {
-      if (self && generation == self->jsonCheckGeneration_) self->setJsonProblem(message, line);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, generation, message = std::move(message), line] {
+          if (self && generation == self->jsonCheckGeneration_) self->setJsonProblem(message, line);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -378,11 +384,16 @@ void RequestEditor::setAuthType(const QString& type) {
 
 void RequestEditor::setAuthField(const QString& field, const QString& value) {
   std::optional<std::string> records::RequestAuth::*member = nullptr;
-  if (field == QLatin1String("bearerToken")) member = &records::RequestAuth::bearerToken;
-  else if (field == QLatin1String("basicUsername")) member = &records::RequestAuth::basicUsername;
-  else if (field == QLatin1String("basicPassword")) member = &records::RequestAuth::basicPassword;
-  else if (field == QLatin1String("apiKeyName")) member = &records::RequestAuth::apiKeyName;
-  else if (field == QLatin1String("apiKeyValue")) member = &records::RequestAuth::apiKeyValue;
+  if (field == QLatin1String("bearerToken"))
+    member = &records::RequestAuth::bearerToken;
+  else if (field == QLatin1String("basicUsername"))
+    member = &records::RequestAuth::basicUsername;
+  else if (field == QLatin1String("basicPassword"))
+    member = &records::RequestAuth::basicPassword;
+  else if (field == QLatin1String("apiKeyName"))
+    member = &records::RequestAuth::apiKeyName;
+  else if (field == QLatin1String("apiKeyValue"))
+    member = &records::RequestAuth::apiKeyValue;
   else if (field == QLatin1String("apiKeyIn") && (value == QLatin1String("header") || value == QLatin1String("query")))
     member = &records::RequestAuth::apiKeyIn;
   if (!member) return;
@@ -408,7 +419,8 @@ void RequestEditor::setTimeoutText(const QString& typed) {
   if (!shown_) return;
   const auto parsed = parseTimeoutText(typed.toStdString());
   timeoutText_ = typed;
-  timeoutError_ = std::holds_alternative<TimeoutError>(parsed) ? text(std::get<TimeoutError>(parsed).message) : QString();
+  timeoutError_ =
+      std::holds_alternative<TimeoutError>(parsed) ? text(std::get<TimeoutError>(parsed).message) : QString();
   Q_EMIT timeoutChanged();
   if (const auto* timeout = std::get_if<std::int64_t>(&parsed))
     patch([&](records::Request& draft) { draft.settings.timeoutMs = *timeout; });
@@ -435,8 +447,8 @@ bool RequestEditor::applyCurlPasteToActive(const QString& pasted) {
   const records::Request& from = std::get<records::Request>(built);
   records::Request next = *draft;
   const std::string_view name = text::trimJsWhiteSpace(draft->name);
-  const bool keepName = !name.empty() && !text::equalsIgnoringAsciiCase(name, "new request") &&
-                        !text::isJsBlank(draft->url);
+  const bool keepName =
+      !name.empty() && !text::equalsIgnoringAsciiCase(name, "new request") && !text::isJsBlank(draft->url);
   if (!keepName) next.name = from.name;
   next.method = from.method;
   next.url = from.url;
@@ -455,8 +467,9 @@ bool RequestEditor::applyCurlPasteToActive(const QString& pasted) {
   if (headerCount > 0) parts << QStringLiteral("%1 header%2").arg(headerCount).arg(headerCount == 1 ? "" : "s");
   if (from.body.mode != "none") parts << QStringLiteral("body");
   if (from.auth.type != "none") parts << text(from.auth.type);
-  toasts_.toast(app_state::Toast{.kind = QStringLiteral("success"),
-                                 .message = QStringLiteral("Applied cURL \u00b7 ") + parts.join(QStringLiteral(" \u00b7 "))});
+  toasts_.toast(
+      app_state::Toast{.kind = QStringLiteral("success"),
+                       .message = QStringLiteral("Applied cURL \u00b7 ") + parts.join(QStringLiteral(" \u00b7 "))});
   return true;
 }
 

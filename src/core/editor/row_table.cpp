@@ -58,9 +58,8 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> RowTableModel::roleNames() const {
-  return {{RowIdRole, "rowId"},       {KeyRole, "key"},           {ValueRole, "value"},
-          {EnabledRole, "rowEnabled"}, {TypeRole, "rowType"},      {FileNameRole, "fileName"},
-          {FilePathRole, "filePath"},  {TrailingRole, "trailing"}};
+  return {{RowIdRole, "rowId"},  {KeyRole, "key"},           {ValueRole, "value"},       {EnabledRole, "rowEnabled"},
+          {TypeRole, "rowType"}, {FileNameRole, "fileName"}, {FilePathRole, "filePath"}, {TrailingRole, "trailing"}};
 }
 
 void RowTableModel::show(TableRows rows) {

@@ -119,8 +119,8 @@ std::vector<records::Variable> pastedToVariables(const std::vector<PastedVariabl
   return out;
 }
 
-std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing, const std::vector<records::Variable>& pasted,
-                                     PasteMode mode) {
+std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing,
+                                              const std::vector<records::Variable>& pasted, PasteMode mode) {
   std::vector<records::Variable> out;
   if (mode == PasteMode::Replace) {
     out = pasted;

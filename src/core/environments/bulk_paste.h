@@ -48,7 +48,7 @@ enum class PasteMode { Replace, Merge };
 // The list to store after pasting into `existing`. Replace takes the pasted list; merge updates
 // variables of the same key (ignoring case) in place, keeping their id and their secrecy, and
 // appends new keys. Either way rows without key and value are dropped.
-std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing, const std::vector<records::Variable>& pasted,
-                                     PasteMode mode);
+std::vector<records::Variable> applyBulkPaste(const std::vector<records::Variable>& existing,
+                                              const std::vector<records::Variable>& pasted, PasteMode mode);
 
 }  // namespace vexlo::core::environments

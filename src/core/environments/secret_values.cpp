@@ -19,8 +19,8 @@ bool hasSecretVariable(const std::vector<records::Variable>& variables) {
 }
 
 QCoro::Task<Result<std::vector<records::Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
-                                                             std::string scope, std::string owner,
-                                                             std::vector<records::Variable> variables) {
+                                                                      std::string scope, std::string owner,
+                                                                      std::vector<records::Variable> variables) {
   for (records::Variable& variable : variables) {
     const std::string key = secretKey(scope, owner, variable.id);
     if (variable.secret) {
@@ -37,8 +37,9 @@ QCoro::Task<Result<std::vector<records::Variable>>> storeSecretValues(std::share
   co_return variables;
 }
 
-QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                                    std::string owner, std::vector<records::Variable> variables) {
+QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store,
+                                                             std::string scope, std::string owner,
+                                                             std::vector<records::Variable> variables) {
   for (records::Variable& variable : variables) {
     if (!variable.secret) continue;
     Result<std::optional<std::string>> stored = co_await store->get(secretKey(scope, owner, variable.id));

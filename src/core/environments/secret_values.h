@@ -28,13 +28,14 @@ std::string secretKey(std::string_view scope, std::string_view owner, std::strin
 // value must not wipe the real one); a variable that is no longer secret loses its entry. The
 // first failure of the store stops and is answered, so nothing is written without its secret.
 QCoro::Task<Result<std::vector<records::Variable>>> storeSecretValues(std::shared_ptr<secrets::SecretStore> store,
-                                                             std::string scope, std::string owner,
-                                                             std::vector<records::Variable> variables);
+                                                                      std::string scope, std::string owner,
+                                                                      std::vector<records::Variable> variables);
 
 // The list with every secret variable's value read from the store (no entry: empty). A failing
 // read also leaves the value empty, which a later save then keeps as it is in the store.
-QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store, std::string scope,
-                                                    std::string owner, std::vector<records::Variable> variables);
+QCoro::Task<std::vector<records::Variable>> fillSecretValues(std::shared_ptr<secrets::SecretStore> store,
+                                                             std::string scope, std::string owner,
+                                                             std::vector<records::Variable> variables);
 
 // Lists as they are loaded from the database, filled in together.
 struct VariableLists {

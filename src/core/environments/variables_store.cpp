@@ -36,7 +36,8 @@ QString quoted(const std::string& name) { return QStringLiteral("\u201C") + qstr
 
 }  // namespace
 
-VariablesStore::VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts, app_state::FrameState& frame, QObject* parent)
+VariablesStore::VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts,
+                               app_state::FrameState& frame, QObject* parent)
     : QObject(parent),
       data_(data),
       toasts_(toasts),

@@ -52,7 +52,8 @@ class VariablesStore : public QObject {
   Q_PROPERTY(int scopeRevision READ scopeRevision NOTIFY scopeChanged)
 
  public:
-  VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts, app_state::FrameState& frame, QObject* parent = nullptr);
+  VariablesStore(app_state::WorkspaceData& data, app_state::ToastList& toasts, app_state::FrameState& frame,
+                 QObject* parent = nullptr);
   ~VariablesStore() override;
 
   void setRepository(std::shared_ptr<db::Repository> repository);

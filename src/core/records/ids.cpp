@@ -37,8 +37,7 @@ std::string newId() {
 std::optional<std::int64_t> epochMsFromSeconds(double seconds) {
   // Compared as doubles before any conversion: converting an out-of-range double is undefined.
   const double ms = std::round(seconds * 1000);
-  if (!std::isfinite(ms) || ms < static_cast<double>(kEarliestInstantMs) ||
-      ms > static_cast<double>(kLatestInstantMs))
+  if (!std::isfinite(ms) || ms < static_cast<double>(kEarliestInstantMs) || ms > static_cast<double>(kLatestInstantMs))
     return std::nullopt;
   return static_cast<std::int64_t>(ms);
 }

@@ -44,10 +44,17 @@ std::optional<std::string> percentDecode(std::string_view s) {
     }
     int n = 0;
     std::uint32_t cp = 0;
-    if ((*first & 0xE0) == 0xC0) { n = 2; cp = *first & 0x1F; }
-    else if ((*first & 0xF0) == 0xE0) { n = 3; cp = *first & 0x0F; }
-    else if ((*first & 0xF8) == 0xF0) { n = 4; cp = *first & 0x07; }
-    else return std::nullopt;
+    if ((*first & 0xE0) == 0xC0) {
+      n = 2;
+      cp = *first & 0x1F;
+    } else if ((*first & 0xF0) == 0xE0) {
+      n = 3;
+      cp = *first & 0x0F;
+    } else if ((*first & 0xF8) == 0xF0) {
+      n = 4;
+      cp = *first & 0x07;
+    } else
+      return std::nullopt;
     std::string seq(1, static_cast<char>(*first));
     for (int k = 1; k < n; ++k) {
       const auto next = escapedByte(s, i);
@@ -66,10 +73,16 @@ std::optional<std::string> percentDecode(std::string_view s) {
 bool isUnreserved(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')':
-      return true;
-    default:
-      return false;
+    case '-':
+    case '_':
+    case '.':
+    case '!':
+    case '~':
+    case '*':
+    case '\'':
+    case '(':
+    case ')': return true;
+    default: return false;
   }
 }
 

@@ -145,7 +145,10 @@ std::vector<Variable> blankSecretValues(std::vector<Variable> vars) {
 // ---- writing ----
 
 Json toJson(const Workspace& v) {
-  return Json{{"id", v.id}, {"name", v.name}, {"isPersonal", v.isPersonal}, {"createdBy", nullable(v.createdBy)},
+  return Json{{"id", v.id},
+              {"name", v.name},
+              {"isPersonal", v.isPersonal},
+              {"createdBy", nullable(v.createdBy)},
               {"createdAt", v.createdAt}};
 }
 
@@ -262,8 +265,12 @@ Json toJson(const Environment& v) {
 Json toJson(const ResponseRecord& v) {
   Json headers = Json::array();
   for (const auto& [name, value] : v.headers) headers.push_back(Json::array({name, value}));
-  Json out{{"status", v.status},         {"statusText", v.statusText},     {"headers", std::move(headers)},
-           {"body", v.body},             {"bodyEncoding", v.bodyEncoding}, {"bodyBytes", v.bodyBytes},
+  Json out{{"status", v.status},
+           {"statusText", v.statusText},
+           {"headers", std::move(headers)},
+           {"body", v.body},
+           {"bodyEncoding", v.bodyEncoding},
+           {"bodyBytes", v.bodyBytes},
            {"bodyTruncated", v.bodyTruncated}};
   putOptional(out, "bodySpillPath", v.bodySpillPath);
   out["latencyMs"] = v.latencyMs;

@@ -1,4 +1,5 @@
-// The plain records the whole application passes around: workspaces, collections, folders, requests, variables, environments, history, responses, tabs.
+// The plain records the whole application passes around: workspaces, collections, folders, requests, variables,
+// environments, history, responses, tabs.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ inline constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
 inline constexpr std::string_view DEFAULT_METHOD = "GET";
 inline constexpr std::string_view DEFAULT_BODY_MODE = "none";
 inline constexpr std::string_view DEFAULT_RAW_LANGUAGE = "json";
-inline constexpr std::string_view DEFAULT_REQUEST_AUTH = "inherit";     // a request uses its collection's auth
-inline constexpr std::string_view DEFAULT_COLLECTION_AUTH = "none";     // a collection has nothing to inherit from
+inline constexpr std::string_view DEFAULT_REQUEST_AUTH = "inherit";  // a request uses its collection's auth
+inline constexpr std::string_view DEFAULT_COLLECTION_AUTH = "none";  // a collection has nothing to inherit from
 inline constexpr std::string_view DEFAULT_FORM_ROW_TYPE = "text";
 inline constexpr std::string_view DEFAULT_BODY_ENCODING = "utf8";
 

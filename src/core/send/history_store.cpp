@@ -119,7 +119,8 @@ void HistoryStore::refilter() {
       continue;
     }
     const records::HistoryEntry& entry = data_.history[i];
-    if (qstr(entry.url).contains(needle, Qt::CaseInsensitive) || qstr(entry.method).contains(needle, Qt::CaseInsensitive))
+    if (qstr(entry.url).contains(needle, Qt::CaseInsensitive) ||
+        qstr(entry.method).contains(needle, Qt::CaseInsensitive))
       model_.rows_.push_back(i);
   }
   model_.endResetModel();

@@ -34,7 +34,7 @@ records::ResponseRecord responseForSession(records::ResponseRecord response) {
 }
 
 records::UiSession sessionForStorage(const TabSet& set, const std::optional<std::string>& activeCollectionId,
-                            const std::vector<std::string>& expandedCollectionIds) {
+                                     const std::vector<std::string>& expandedCollectionIds) {
   records::UiSession session;
   session.version = 1;
   session.tabs = set.tabs;

@@ -36,7 +36,7 @@ records::ResponseRecord responseForSession(records::ResponseRecord response);
 // The session to store: version 1, the tabs, drafts and active tab, the tree's selection and
 // expanded collections, and the responses as responseForSession keeps them.
 records::UiSession sessionForStorage(const TabSet& set, const std::optional<std::string>& activeCollectionId,
-                            const std::vector<std::string>& expandedCollectionIds);
+                                     const std::vector<std::string>& expandedCollectionIds);
 
 struct RestoredSession {
   TabSet set;

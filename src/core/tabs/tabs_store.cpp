@@ -43,14 +43,16 @@ DraftPatch draftPatchFromJson(const Json& json) {
   patch.name = textField("name");
   patch.method = textField("method");
   patch.url = textField("url");
-  if (auto it = json.find("headers"); it != json.end() && it->is_array()) patch.headers = records::keyValueRowsFromJson(*it);
+  if (auto it = json.find("headers"); it != json.end() && it->is_array())
+    patch.headers = records::keyValueRowsFromJson(*it);
   if (auto it = json.find("queryParams"); it != json.end() && it->is_array())
     patch.queryParams = records::keyValueRowsFromJson(*it);
   if (auto it = json.find("body"); it != json.end() && it->is_object()) patch.body = records::requestBodyFromJson(*it);
   if (auto it = json.find("auth"); it != json.end() && it->is_object()) patch.auth = records::requestAuthFromJson(*it);
   if (auto it = json.find("settings"); it != json.end() && it->is_object())
     patch.settings = records::requestSettingsFromJson(*it);
-  if (auto it = json.find("scripts"); it != json.end() && it->is_object()) patch.scripts = records::requestScriptsFromJson(*it);
+  if (auto it = json.find("scripts"); it != json.end() && it->is_object())
+    patch.scripts = records::requestScriptsFromJson(*it);
   return patch;
 }
 
@@ -84,8 +86,8 @@ QHash<int, QByteArray> TabListModel::roleNames() const {
 
 // ---- the store ----
 
-TabsStore::TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, LocalStorage& storage,
-                     QObject* parent)
+TabsStore::TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts,
+                     LocalStorage& storage, QObject* parent)
     : QObject(parent),
       data_(data),
       repository_(std::move(repository)),
@@ -168,7 +170,8 @@ void TabsStore::tabRowChanged(const std::string& tabId) {
   Q_EMIT model_.dataChanged(index, index);
 }
 
-void TabsStore::insertTab(int position, records::Tab tab, records::Request draft, std::optional<records::ResponseRecord> response) {
+void TabsStore::insertTab(int position, records::Tab tab, records::Request draft,
+                          std::optional<records::ResponseRecord> response) {
   position = std::clamp(position, 0, count());
   model_.beginInsertRows(QModelIndex(), position, position);
   set_.drafts[tab.id] = std::move(draft);
@@ -270,8 +273,9 @@ void TabsStore::createNewRequest() {
   request.collectionId = collectionId;
   if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;
   request.ownerId = data_.userId;
-  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(),
-                                    [&](const records::Request& r) { return r.collectionId == collectionId && !r.folderId; });
+  request.sortOrder = std::count_if(data_.requests.begin(), data_.requests.end(), [&](const records::Request& r) {
+    return r.collectionId == collectionId && !r.folderId;
+  });
   leaveActiveTab();
   records::Tab tab{records::newId(), request.id, false, true};
   const std::string tabId = tab.id;
@@ -333,8 +337,8 @@ void TabsStore::patchDraft(const DraftPatch& patch) {
 
 void TabsStore::patchDraft(const QVariantMap& fields) {
   const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact);
-  patchDraft(
-      draftPatchFromJson(records::parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
+  patchDraft(draftPatchFromJson(
+      records::parseJsonText(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))));
 }
 
 bool TabsStore::saveActive() {
@@ -351,7 +355,8 @@ bool TabsStore::saveActive() {
   // A tombstoned collection counts as missing: a request saved into it would never be shown.
   Result<std::optional<records::Collection>> stored = repo.getCollectionById(collectionId);
   if (stored.ok() && (!stored.value() || stored.value()->deletedAt)) {
-    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = kMissingCollectionMessage, .durationMs = 10000});
+    toasts_.toast(
+        app_state::Toast{.kind = QStringLiteral("danger"), .message = kMissingCollectionMessage, .durationMs = 10000});
     return false;
   }
   auto failedWith = [this](const std::string& error) {
@@ -535,8 +540,8 @@ void TabsStore::setAlwaysDiscardUnsaved(bool discard) {
 
 // ---- used by the tree ----
 
-std::vector<ClosedTab> TabsStore::takeTabs(const std::function<bool(const records::Tab&, const records::Request*)>& match,
-                                           ActiveFallback fallback) {
+std::vector<ClosedTab> TabsStore::takeTabs(
+    const std::function<bool(const records::Tab&, const records::Request*)>& match, ActiveFallback fallback) {
   std::vector<std::string> ids;
   for (const records::Tab& tab : set_.tabs)
     if (match(tab, draft(tab.id))) ids.push_back(tab.id);

@@ -94,8 +94,8 @@ class TabsStore : public QObject {
   using RepositoryRef = std::function<db::Repository*()>;
   static constexpr int kSessionDelayMs = 250;
 
-  TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, LocalStorage& storage,
-            QObject* parent = nullptr);
+  TabsStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts,
+            LocalStorage& storage, QObject* parent = nullptr);
   ~TabsStore() override;
   // The tree store this one makes collections active in (set once by the owner).
   void setTree(tree::TreeStore* tree);
@@ -206,7 +206,8 @@ class TabsStore : public QObject {
   // Makes the tab active (or none) and re-normalises its draft.
   void activate(const std::optional<std::string>& tabId);
   void appendTab(records::Tab tab, records::Request draft);
-  void insertTab(int position, records::Tab tab, records::Request draft, std::optional<records::ResponseRecord> response);
+  void insertTab(int position, records::Tab tab, records::Request draft,
+                 std::optional<records::ResponseRecord> response);
   // Removes the tab, its draft and its response; answers what was removed.
   std::optional<ClosedTab> removeTab(const std::string& tabId);
   void tabRowChanged(const std::string& tabId);

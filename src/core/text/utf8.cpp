@@ -18,10 +18,12 @@ struct LeadByte {
 
 constexpr LeadByte leadByte(unsigned char b) {
   if (b >= 0xC2 && b <= 0xDF) return {2};
-  if (b >= 0xE0 && b <= 0xEF) return {3, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
-                                      static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
-  if (b >= 0xF0 && b <= 0xF4) return {4, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
-                                      static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
+  if (b >= 0xE0 && b <= 0xEF)
+    return {3, static_cast<unsigned char>(b == 0xE0 ? 0xA0 : 0x80),
+            static_cast<unsigned char>(b == 0xED ? 0x9F : 0xBF)};
+  if (b >= 0xF0 && b <= 0xF4)
+    return {4, static_cast<unsigned char>(b == 0xF0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(b == 0xF4 ? 0x8F : 0xBF)};
   return {};
 }
 
@@ -115,7 +117,6 @@ std::u32string decodeUtf8(std::string_view text) {
   }
   return out;
 }
-
 
 void appendUtf8(std::string& out, char32_t codePoint) {
   const auto cp = static_cast<std::uint32_t>(codePoint);

@@ -12,7 +12,7 @@ namespace vexlo::core {
 namespace app_state {
 class WorkspaceData;
 }
-}
+}  // namespace vexlo::core
 
 namespace vexlo::core::tree {
 

@@ -47,7 +47,8 @@ struct TreeStore::Deleted {
   bool undone = false;
 };
 
-TreeStore::TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, QObject* parent)
+TreeStore::TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts,
+                     QObject* parent)
     : QObject(parent), data_(data), repository_(std::move(repository)), toasts_(toasts), model_(data, *this) {
   connect(&data_, &app_state::WorkspaceData::treeChanged, &model_, &SidebarTreeModel::refresh);
   connect(this, &TreeStore::expandedCollectionIdsChanged, &model_, &SidebarTreeModel::refresh);
@@ -229,7 +230,8 @@ QString TreeStore::createFolder(const QString& collectionId, const QString& pare
     if (!parentFolder || parentFolder->collectionId != collection) return {};
   }
   if (!canCreateFolderIn(data_.folders, parent)) {
-    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kNestLimitMessage)});
+    toasts_.toast(
+        app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kNestLimitMessage)});
     return {};
   }
   records::Folder folder;
@@ -369,7 +371,8 @@ bool TreeStore::reparent(const QString& kind, const QString& itemId, const QStri
   const records::Folder* found = data_.findFolder(id);
   if (!found) return false;
   if (!canMoveFolderInto(data_.folders, id, target)) {
-    toasts_.toast(app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kMoveRefusedMessage)});
+    toasts_.toast(
+        app_state::Toast{.kind = QStringLiteral("danger"), .message = QString::fromLatin1(kMoveRefusedMessage)});
     return false;
   }
   const bool otherCollection = found->collectionId != collection;
@@ -447,7 +450,8 @@ std::optional<std::string> TreeStore::storeTombstones(const Deleted& deleted,
     Result<void> stored = writes[i](deletedAt);
     if (stored) continue;
     // Put the rows already written back as they were, so the database matches the lists.
-    const std::optional<std::string> previous = restoring ? std::optional<std::string>(records::nowIso()) : std::nullopt;
+    const std::optional<std::string> previous =
+        restoring ? std::optional<std::string>(records::nowIso()) : std::nullopt;
     for (std::size_t j = 0; j < i; ++j) (void)writes[j](previous);
     return stored.error();
   }
@@ -469,10 +473,10 @@ void TreeStore::removeFromLists(const Deleted& deleted) {
 void TreeStore::offerUndo(const std::string& name, std::shared_ptr<Deleted> deleted) {
   QPointer<TreeStore> self(this);
   toasts_.toast(app_state::Toast{.kind = QStringLiteral("undo"),
-                      .message = QStringLiteral("Deleted ") + QString::fromStdString(name),
-                      .onUndo = [self, deleted] {
-                        if (self) self->undoDelete(*deleted);
-                      }});
+                                 .message = QStringLiteral("Deleted ") + QString::fromStdString(name),
+                                 .onUndo = [self, deleted] {
+                                   if (self) self->undoDelete(*deleted);
+                                 }});
   // The closed tabs' spilled responses stay on disk while an undo can still show them again.
   if (deleted->tabs.empty()) return;
   QTimer::singleShot(records::UNDO_TOAST_MS + app_state::kToastLeaveMs, this, [this, deleted] {
@@ -564,8 +568,9 @@ bool TreeStore::deleteFolder(const QString& folderId) {
 
   removeFromLists(*deleted);
   if (tabs_)
-    deleted->tabs = tabs_->takeTabs([&](const records::Tab& tab, const records::Request*) { return requestIds.contains(tab.requestId); },
-                                    tabs::TabsStore::ActiveFallback::First);
+    deleted->tabs = tabs_->takeTabs(
+        [&](const records::Tab& tab, const records::Request*) { return requestIds.contains(tab.requestId); },
+        tabs::TabsStore::ActiveFallback::First);
   treeChanged();
   offerUndo(name, deleted);
   return true;
@@ -582,8 +587,9 @@ bool TreeStore::deleteRequest(const QString& requestId) {
 
   removeFromLists(*deleted);
   if (tabs_)
-    deleted->tabs = tabs_->takeTabs([&](const records::Tab& tab, const records::Request*) { return tab.requestId == id; },
-                                    tabs::TabsStore::ActiveFallback::First);
+    deleted->tabs =
+        tabs_->takeTabs([&](const records::Tab& tab, const records::Request*) { return tab.requestId == id; },
+                        tabs::TabsStore::ActiveFallback::First);
   treeChanged();
   offerUndo(deleted->requests.front().name, deleted);
   return true;

@@ -50,7 +50,8 @@ class TreeStore : public QObject {
  public:
   using RepositoryRef = std::function<db::Repository*()>;
 
-  TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts, QObject* parent = nullptr);
+  TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, app_state::ToastList& toasts,
+            QObject* parent = nullptr);
   ~TreeStore() override;
   // The tabs store whose tabs the tree's operations open, close and reopen (set once by the owner).
   void setTabs(tabs::TabsStore* tabs);

@@ -17,9 +17,7 @@ namespace vexlo::core::url {
 namespace {
 
 bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool isAsciiHexDigit(char32_t c) {
-  return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isAsciiHexDigit(char32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int hexDigitValue(char32_t c) {
   if (isAsciiDigit(c)) return static_cast<int>(c - '0');
   if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
@@ -28,11 +26,24 @@ int hexDigitValue(char32_t c) {
 
 bool isForbiddenHostCodePoint(char32_t c) {
   switch (c) {
-    case 0x00: case 0x09: case 0x0A: case 0x0D: case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
+    case 0x00:
+    case 0x09:
+    case 0x0A:
+    case 0x0D:
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -265,8 +276,8 @@ Result<std::string> labelToAscii(std::u32string_view label) {
   bool ascii = true;
   for (char32_t c : label) ascii = ascii && c < 0x80;
   std::string text = core::text::encodeUtf8(label);
-  const bool punycode = text.size() >= 4 && (text[0] == 'x' || text[0] == 'X') &&
-                        (text[1] == 'n' || text[1] == 'N') && text[2] == '-' && text[3] == '-';
+  const bool punycode = text.size() >= 4 && (text[0] == 'x' || text[0] == 'X') && (text[1] == 'n' || text[1] == 'N') &&
+                        text[2] == '-' && text[3] == '-';
   if (ascii && !punycode) {
     for (char& c : text) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -322,7 +333,8 @@ Result<ParsedHost> parseHost(std::u32string_view input, bool isOpaque) {
     }
     return ParsedHost{out.empty() ? HostKind::Empty : HostKind::Opaque, out};
   }
-  const std::string domain = core::text::encodeUtf8(core::text::decodeUtf8(percentDecode(core::text::encodeUtf8(input))));
+  const std::string domain =
+      core::text::encodeUtf8(core::text::decodeUtf8(percentDecode(core::text::encodeUtf8(input))));
   VEXLO_TRY_ASSIGN(std::string ascii, domainToAscii(domain));
   if (endsInANumber(ascii)) {
     return parseIpv4(ascii).transform([](std::string ipv4) { return ParsedHost{HostKind::Ipv4, std::move(ipv4)}; });

@@ -26,11 +26,11 @@ enum class HostKind {
 // A parsed URL. Every text component is stored already percent-encoded, exactly as it is
 // serialised; `href()` gives the normalised form.
 struct Url {
-  std::string scheme;    // lower case, without ":"
+  std::string scheme;  // lower case, without ":"
   std::string username;
   std::string password;
   HostKind hostKind = HostKind::Null;
-  std::string host;      // serialised host ("" for Null and Empty)
+  std::string host;                   // serialised host ("" for Null and Empty)
   std::optional<std::uint16_t> port;  // absent when not given or equal to the scheme's default
   bool hasOpaquePath = false;
   std::vector<std::string> pathSegments;  // with an opaque path: exactly one element, the path

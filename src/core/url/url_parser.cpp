@@ -15,9 +15,26 @@ namespace {
 constexpr char32_t kEof = 0xFFFFFFFF;
 
 enum class State {
-  SchemeStart, Scheme, NoScheme, SpecialRelativeOrAuthority, PathOrAuthority, Relative,
-  RelativeSlash, SpecialAuthoritySlashes, SpecialAuthorityIgnoreSlashes, Authority, Host, Port,
-  File, FileSlash, FileHost, PathStart, Path, OpaquePath, Query, Fragment,
+  SchemeStart,
+  Scheme,
+  NoScheme,
+  SpecialRelativeOrAuthority,
+  PathOrAuthority,
+  Relative,
+  RelativeSlash,
+  SpecialAuthoritySlashes,
+  SpecialAuthorityIgnoreSlashes,
+  Authority,
+  Host,
+  Port,
+  File,
+  FileSlash,
+  FileHost,
+  PathStart,
+  Path,
+  OpaquePath,
+  Query,
+  Fragment,
 };
 
 bool isAsciiAlpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -38,8 +55,8 @@ bool startsWithWindowsDriveLetter(std::u32string_view s) {
 
 bool isSingleDotSegment(std::string_view s) { return s == "." || core::text::equalsIgnoringAsciiCase(s, "%2e"); }
 bool isDoubleDotSegment(std::string_view s) {
-  return s == ".." || core::text::equalsIgnoringAsciiCase(s, ".%2e") || core::text::equalsIgnoringAsciiCase(s, "%2e.") ||
-         core::text::equalsIgnoringAsciiCase(s, "%2e%2e");
+  return s == ".." || core::text::equalsIgnoringAsciiCase(s, ".%2e") ||
+         core::text::equalsIgnoringAsciiCase(s, "%2e.") || core::text::equalsIgnoringAsciiCase(s, "%2e%2e");
 }
 
 void shortenPath(Url& url) {
@@ -464,9 +481,7 @@ Result<Url> Parser::run() {
 
 }  // namespace
 
-Result<Url> parse(std::string_view input, const Url* base) {
-  return Parser(preprocess(input), base).run();
-}
+Result<Url> parse(std::string_view input, const Url* base) { return Parser(preprocess(input), base).run(); }
 
 Result<Url> parse(std::string_view input, std::string_view base) {
   Result<Url> parsedBase = parse(base);

@@ -75,11 +75,10 @@ ScopeIndex::ScopeIndex(const ResolveScope& scope)
 
 std::optional<LookupHit> ScopeIndex::find(std::string_view name) const {
   const std::string key(name);
-  const std::pair<const VariableMap*, VariableOrigin> sources[] = {
-      {&environment_, VariableOrigin::Environment},
-      {&collection_, VariableOrigin::Collection},
-      {&global_, VariableOrigin::Global},
-      {&vault_, VariableOrigin::WorkspaceVault}};
+  const std::pair<const VariableMap*, VariableOrigin> sources[] = {{&environment_, VariableOrigin::Environment},
+                                                                   {&collection_, VariableOrigin::Collection},
+                                                                   {&global_, VariableOrigin::Global},
+                                                                   {&vault_, VariableOrigin::WorkspaceVault}};
   for (const auto& [map, origin] : sources)
     if (auto it = map->find(key); it != map->end()) return LookupHit{it->second, origin};
   return std::nullopt;
@@ -100,9 +99,12 @@ VariableHint describe(std::string_view name, const ScopeIndex& index) {
   hint.found = true;
   hint.value = hit->variable->value;
   hint.secret = hit->variable->secret;
-  if (hit->variable->value.empty()) hint.displayValue = "(empty)";
-  else if (hint.secret) hint.displayValue = kMaskedValue;
-  else hint.displayValue = hit->variable->value;
+  if (hit->variable->value.empty())
+    hint.displayValue = "(empty)";
+  else if (hint.secret)
+    hint.displayValue = kMaskedValue;
+  else
+    hint.displayValue = hit->variable->value;
   hint.origin = originName(hit->origin);
   hint.originLabel = originLabel(hit->origin, index.scope());
   return hint;

@@ -14,8 +14,11 @@
 namespace vexlo::core::variables {
 namespace {
 
-QString lowerTrimmed(std::string_view text) { return QString::fromUtf8(text::trimJsWhiteSpace(text).data(),
-                                                                     static_cast<qsizetype>(text::trimJsWhiteSpace(text).size())).toLower(); }
+QString lowerTrimmed(std::string_view text) {
+  return QString::fromUtf8(text::trimJsWhiteSpace(text).data(),
+                           static_cast<qsizetype>(text::trimJsWhiteSpace(text).size()))
+      .toLower();
+}
 
 int rankOf(const QString& key, const QString& query) {
   if (query.isEmpty()) return 10;
@@ -59,7 +62,8 @@ std::vector<Suggestion> suggestions(const ResolveScope& scope, const std::string
     if (a.rank != b.rank) return a.rank < b.rank;
     return collator.compare(a.sortKey, b.sortKey) < 0;
   });
-  if (limit >= 0 && candidates.size() > static_cast<std::size_t>(limit)) candidates.resize(static_cast<std::size_t>(limit));
+  if (limit >= 0 && candidates.size() > static_cast<std::size_t>(limit))
+    candidates.resize(static_cast<std::size_t>(limit));
 
   std::vector<Suggestion> out;
   out.reserve(candidates.size());
@@ -85,7 +89,8 @@ std::optional<CompletionContext> completionContext(const QString& text, qsizetyp
 
 bool canOfferCreate(const ResolveScope& scope, const std::string& query) {
   static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
-  const QString name = QString::fromUtf8(text::trimJsWhiteSpace(query).data(), static_cast<qsizetype>(text::trimJsWhiteSpace(query).size()));
+  const QString name = QString::fromUtf8(text::trimJsWhiteSpace(query).data(),
+                                         static_cast<qsizetype>(text::trimJsWhiteSpace(query).size()));
   if (!kName.match(name).hasMatch()) return false;
   for (const auto* list : {&scope.environment, &scope.collection, &scope.global})
     for (const records::Variable& v : *list)
@@ -96,8 +101,10 @@ bool canOfferCreate(const ResolveScope& scope, const std::string& query) {
 CompletionEdit insertCompletion(const QString& text, const CompletionContext& context, const QString& key) {
   const qsizetype start = std::clamp<qsizetype>(context.start, 0, text.size());
   qsizetype end = std::clamp<qsizetype>(context.end, start, text.size());
-  if (text.mid(end, 2) == QStringLiteral("}}")) end += 2;
-  else if (text.mid(end, 1) == QStringLiteral("}")) end += 1;
+  if (text.mid(end, 2) == QStringLiteral("}}"))
+    end += 2;
+  else if (text.mid(end, 1) == QStringLiteral("}"))
+    end += 1;
   const QString inserted = QStringLiteral("{{") + key + QStringLiteral("}}");
   CompletionEdit edit;
   edit.text = text.left(start) + inserted + text.mid(end);

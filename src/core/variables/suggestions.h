@@ -26,8 +26,7 @@ struct Suggestion {
 // Candidates from environment, collection and global (first occurrence of a key wins; shared
 // secrets are never suggested), ranked against the trimmed, lower-cased query, then ordered by
 // rank and by key in the locale's collation.
-std::vector<Suggestion> suggestions(const ResolveScope& scope, const std::string& query,
-                                    int limit = kSuggestionLimit);
+std::vector<Suggestion> suggestions(const ResolveScope& scope, const std::string& query, int limit = kSuggestionLimit);
 
 // Positions are UTF-16 code units, as text fields report their caret.
 struct CompletionContext {

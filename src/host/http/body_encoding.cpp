@@ -13,8 +13,8 @@ namespace vexlo::host::http {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kTextualMarkers = {"json", "xml", "html", "text/", "javascript",
-                                                             "urlencoded", "svg"};
+constexpr std::array<std::string_view, 7> kTextualMarkers = {"json",       "xml",        "html", "text/",
+                                                             "javascript", "urlencoded", "svg"};
 
 }  // namespace
 

@@ -32,7 +32,8 @@ bool BodySink::append(std::string_view bytes) {
   if (spillFd_ < 0) {
     if (!startSpill()) return false;
     // The first threshold's worth stays in memory for the preview; the file gets everything.
-    const std::size_t keep = static_cast<std::size_t>(kSpillThresholdBytes) - std::min(head_.size(), static_cast<std::size_t>(kSpillThresholdBytes));
+    const std::size_t keep = static_cast<std::size_t>(kSpillThresholdBytes) -
+                             std::min(head_.size(), static_cast<std::size_t>(kSpillThresholdBytes));
     if (!writeToSpill(head_)) return false;
     head_.append(bytes.substr(0, std::min(keep, bytes.size())));
     return writeToSpill(bytes);

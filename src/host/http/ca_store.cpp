@@ -28,7 +28,8 @@ int addPemCertificates(X509_STORE* store, BIO* bio) {
 
 X509_STORE* buildStore() {
   X509_STORE* store = X509_STORE_new();
-  BIO* builtin = BIO_new_mem_buf(kBuiltinRootCertificatesPem, static_cast<int>(std::strlen(kBuiltinRootCertificatesPem)));
+  BIO* builtin =
+      BIO_new_mem_buf(kBuiltinRootCertificatesPem, static_cast<int>(std::strlen(kBuiltinRootCertificatesPem)));
   addPemCertificates(store, builtin);
   BIO_free(builtin);
   if (const char* extra = std::getenv("VEXLO_EXTRA_CA_FILE"); extra && *extra) {

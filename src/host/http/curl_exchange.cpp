@@ -138,7 +138,7 @@ HopOutcome classify(const PreparedRequest& request, const TransferEnd& end, HopS
   } else if (end.result == CURLE_OK && end.failure.empty()) {
     outcome.kind = HopOutcome::Kind::Completed;
   } else {
-    const std::string detail = !end.failure.empty() ? end.failure
+    const std::string detail = !end.failure.empty()   ? end.failure
                                : state.errorBuffer[0] ? std::string(state.errorBuffer)
                                                       : std::string(curl_easy_strerror(end.result));
     const char* kind = outcome.head.complete() ? "request or response body error" : "error sending request";
@@ -181,7 +181,8 @@ HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOpti
   state.url = &request.url;
   state.followRedirects = options.followRedirects;
   if (!startFailure_.empty()) return sendingFailed(request, startFailure_);
-  const core::Result<ConfiguredHop> hop = configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
+  const core::Result<ConfiguredHop> hop =
+      configureHop(request, options, {onHeaderLine, onBodyData, &state, state.errorBuffer});
   if (!hop) return sendingFailed(request, hop.error());
   const TransferEnd end = drive(multi_, hop->easy.get(), *token_);
   return classify(request, end, state);

@@ -61,7 +61,7 @@ core::Result<CurlHeaderList> buildHeaderList(const PreparedRequest& request, boo
 }  // namespace
 
 core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
-                                   const HopReceivers& receivers) {
+                                         const HopReceivers& receivers) {
   const std::string url = request.url.serialize(true);
   const bool isHead = request.method == "HEAD";
   // An empty body on GET is no body at all (no "Content-Length: 0" on a GET).
@@ -70,7 +70,8 @@ core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const H
   ConfiguredHop hop{std::move(headers), CurlEasy(curl_easy_init())};
   if (!hop.easy) return core::fail("libcurl could not create a transfer handle");
   CURL* easy = hop.easy.get();
-  const auto timeoutMs = static_cast<long>(std::min<std::uint64_t>(std::max<std::uint64_t>(options.timeoutMs, 1), LONG_MAX));
+  const auto timeoutMs =
+      static_cast<long>(std::min<std::uint64_t>(std::max<std::uint64_t>(options.timeoutMs, 1), LONG_MAX));
 
   VEXLO_TRY(setOption(easy, CURLOPT_URL, url.c_str()));
   VEXLO_TRY(setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https"));

@@ -25,7 +25,8 @@ bool sameOrigin(const core::url::Url& a, const core::url::Url& b) {
 
 void removeHeaders(std::vector<HeaderPair>& headers, std::initializer_list<const char*> names) {
   std::erase_if(headers, [&](const HeaderPair& header) {
-    return std::any_of(names.begin(), names.end(), [&](const char* name) { return core::text::equalsIgnoringAsciiCase(header.first, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return core::text::equalsIgnoringAsciiCase(header.first, name); });
   });
 }
 
@@ -33,8 +34,8 @@ void removeHeaders(std::vector<HeaderPair>& headers, std::initializer_list<const
 // without a body; credentials do not travel to another origin.
 PreparedRequest redirectedRequest(const PreparedRequest& previous, long status, core::url::Url target) {
   PreparedRequest next = previous;
-  const bool toGet = (status == 303 && previous.method != "HEAD") ||
-                     ((status == 301 || status == 302) && previous.method == "POST");
+  const bool toGet =
+      (status == 303 && previous.method != "HEAD") || ((status == 301 || status == 302) && previous.method == "POST");
   if (toGet) {
     next.method = "GET";
     next.hasBody = false;
@@ -49,8 +50,8 @@ PreparedRequest redirectedRequest(const PreparedRequest& previous, long status, 
 }
 
 std::uint64_t secondsSinceEpoch() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
@@ -103,7 +104,8 @@ core::Result<core::Json> HttpExecution::exchange(const HttpRequestPayload& paylo
     if (left <= 0) {
       return core::fail("error sending request for url (" + current.url.href() + "): operation timed out");
     }
-    outcome = session.runHop(current, {static_cast<std::uint64_t>(left), payload.verifyTls, payload.followRedirects}, sink);
+    outcome =
+        session.runHop(current, {static_cast<std::uint64_t>(left), payload.verifyTls, payload.followRedirects}, sink);
     if (outcome.kind == HopOutcome::Kind::Cancelled) return core::fail(kRequestCancelled);
     if (outcome.kind == HopOutcome::Kind::Failed) return core::fail(outcome.error);
     if (outcome.kind == HopOutcome::Kind::Completed) break;

@@ -83,10 +83,9 @@ void registerHttpCommands(Bridge& bridge, HttpCancelRegistry& registry) {
               {"byteLength", ArgKind::UnsignedInteger},
               {"contentType", ArgKind::String}},
              [](const core::Json& args, const CommandContext&) -> CommandResult {
-               return bodyOrError(readResponseSpillRange(text(args, "spillPath"),
-                                                         args.at("byteOffset").get<std::uint64_t>(),
-                                                         args.at("byteLength").get<std::uint64_t>(),
-                                                         text(args, "contentType")));
+               return bodyOrError(
+                   readResponseSpillRange(text(args, "spillPath"), args.at("byteOffset").get<std::uint64_t>(),
+                                          args.at("byteLength").get<std::uint64_t>(), text(args, "contentType")));
              });
 
   bridge.add("write_response_spill_to_file", {{"spillPath", ArgKind::String}, {"destPath", ArgKind::String}},

@@ -84,7 +84,8 @@ std::string fileNameOf(const std::string& path) {
   return name;
 }
 
-core::Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToken& cancel, PreparedRequest& request) {
+core::Result<void> buildMultipart(const std::vector<FormPart>& parts, const CancelToken& cancel,
+                                  PreparedRequest& request) {
   const std::string boundary = newMultipartBoundary();
   std::string body;
   for (const FormPart& part : parts) {
@@ -116,11 +117,22 @@ core::Result<void> buildMultipart(const std::vector<FormPart>& parts, const Canc
 bool isTokenChar(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+': case '-': case '.':
-    case '^': case '_': case '`': case '|': case '~':
-      return true;
-    default:
-      return false;
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~': return true;
+    default: return false;
   }
 }
 
@@ -144,11 +156,10 @@ bool isValidHeaderValue(const std::string& value) {
 std::string newMultipartBoundary() {
   char text[4 * 17];
   QRandomGenerator* random = QRandomGenerator::system();
-  std::snprintf(text, sizeof text, "%016llx-%016llx-%016llx-%016llx",
-                static_cast<unsigned long long>(random->generate64()),
-                static_cast<unsigned long long>(random->generate64()),
-                static_cast<unsigned long long>(random->generate64()),
-                static_cast<unsigned long long>(random->generate64()));
+  std::snprintf(
+      text, sizeof text, "%016llx-%016llx-%016llx-%016llx", static_cast<unsigned long long>(random->generate64()),
+      static_cast<unsigned long long>(random->generate64()), static_cast<unsigned long long>(random->generate64()),
+      static_cast<unsigned long long>(random->generate64()));
   return text;
 }
 
@@ -158,7 +169,8 @@ core::Result<PreparedRequest> prepareRequest(const HttpRequestPayload& payload, 
   request.method = payload.method;
 
   core::Result<core::url::Url> parsed = core::url::parse(payload.url);
-  if (!parsed || !parsed->hasHost() || parsed->host.empty()) return core::fail("builder error: relative URL without a base");
+  if (!parsed || !parsed->hasHost() || parsed->host.empty())
+    return core::fail("builder error: relative URL without a base");
   if (parsed->scheme != "http" && parsed->scheme != "https") {
     return core::fail("builder error for url (" + parsed->href() + "): URL scheme is not allowed");
   }

@@ -210,7 +210,7 @@ core::Result<SpillFileHandle> createSpillFile() {
   // UTF-8 cannot carry could be neither reported nor deleted, so nothing is spilled there.
   if (!core::text::isValidUtf8(directory.string())) {
     return core::fail("Failed to write response spill: the temporary directory's path is not valid UTF-8 (" +
-                core::text::toValidUtf8(directory.string()) + ")");
+                      core::text::toValidUtf8(directory.string()) + ")");
   }
   const fs::path appDirectory = directory.parent_path();  // "zantro-vexlo", also ours
   const fs::path base = appDirectory.parent_path();       // the system temporary directory
@@ -220,7 +220,8 @@ core::Result<SpillFileHandle> createSpillFile() {
   if (baseFd < 0) return core::fail("Failed to create response spill directory: " + systemErrorText(errno));
   FdGuard baseGuard{baseFd};
   // The two levels of our own are private to the user: bodies may carry secrets.
-  VEXLO_TRY_ASSIGN(const int appFd, openPrivateDirectory(baseFd, appDirectory.filename().c_str(), appDirectory.string()));
+  VEXLO_TRY_ASSIGN(const int appFd,
+                   openPrivateDirectory(baseFd, appDirectory.filename().c_str(), appDirectory.string()));
   FdGuard appGuard{appFd};
   VEXLO_TRY_ASSIGN(const int spillFd, openPrivateDirectory(appFd, directory.filename().c_str(), directory.string()));
   FdGuard spillGuard{spillFd};
@@ -241,7 +242,8 @@ core::Result<std::string> validateSpillPath(const std::string& spillPath) {
   const std::string directory = canonicalText(spillDirectory(), errorNumber);
   if (directory.empty()) return core::fail("Response spill directory unavailable: " + systemErrorText(errorNumber));
   // A NUL would cut the path short: the kernel would resolve a different file than the one named.
-  const std::string file = spillPath.empty() || hasNul(spillPath) ? std::string() : canonicalText(spillPath, errorNumber);
+  const std::string file =
+      spillPath.empty() || hasNul(spillPath) ? std::string() : canonicalText(spillPath, errorNumber);
   if (file.empty()) return core::fail("Invalid response spill path");
 
   const fs::path canonicalDirectory(directory), canonicalFile(file);
@@ -272,7 +274,7 @@ core::Result<EncodedBody> readResponseSpill(const std::string& spillPath, const 
 }
 
 core::Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::uint64_t byteOffset,
-                                           std::uint64_t byteLength, const std::string& contentType) {
+                                                 std::uint64_t byteLength, const std::string& contentType) {
   VEXLO_TRY_ASSIGN(const std::string path, validateSpillPath(spillPath));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return core::fail("Failed to open response spill: " + systemErrorText(errno));

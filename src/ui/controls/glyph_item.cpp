@@ -88,8 +88,8 @@ QHash<QString, QPainterPath> makePaths() {
   p.moveTo(12.5, 10);
   p.arcTo(QRectF(outerCentre.x() - outerRadius, outerCentre.y() - outerRadius, 2 * outerRadius, 2 * outerRadius),
           -11.69, -246.62);
-  p.arcTo(QRectF(innerCentre.x() - innerRadius, innerCentre.y() - innerRadius, 2 * innerRadius, 2 * innerRadius),
-          135, 180);
+  p.arcTo(QRectF(innerCentre.x() - innerRadius, innerCentre.y() - innerRadius, 2 * innerRadius, 2 * innerRadius), 135,
+          180);
   p.closeSubpath();
   paths.insert(QStringLiteral("moon"), p);
 

@@ -1,10 +1,10 @@
 // GlyphItem: the small line icons of the frame, painted with QPainter.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace vexlo::ui {
 

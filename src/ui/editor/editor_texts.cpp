@@ -3,18 +3,22 @@
 
 namespace vexlo::ui {
 
-QString EditorTexts::urlPlaceholder() { return QStringLiteral("https://api.example.com/v1/{{path}} \u2014 or paste a cURL"); }
+QString EditorTexts::urlPlaceholder() {
+  return QStringLiteral("https://api.example.com/v1/{{path}} \u2014 or paste a cURL");
+}
 
 QString EditorTexts::preRequestHint() {
   return QStringLiteral("Runs before the request is sent. Use pm.environment.set(key, value).");
 }
 
 QString EditorTexts::postResponseHint() {
-  return QStringLiteral("Runs after the response. Use pm.test() for assertions \u2014 results appear under Test results.");
+  return QStringLiteral(
+      "Runs after the response. Use pm.test() for assertions \u2014 results appear under Test results.");
 }
 
 QString EditorTexts::preRequestExample() {
-  return QStringLiteral("// Runs before the request is sent\npm.environment.set(\"requestedAt\", Date.now().toString());");
+  return QStringLiteral(
+      "// Runs before the request is sent\npm.environment.set(\"requestedAt\", Date.now().toString());");
 }
 
 QString EditorTexts::postResponseExample() {
@@ -28,7 +32,8 @@ QString EditorTexts::createInEnvironment(const QString& name, const QString& env
 }
 
 QString EditorTexts::sendTip(bool sending, const QString& shortcut) {
-  return (sending ? QStringLiteral("Cancel request (") : QStringLiteral("Send request (")) + shortcut + QLatin1Char(')');
+  return (sending ? QStringLiteral("Cancel request (") : QStringLiteral("Send request (")) + shortcut +
+         QLatin1Char(')');
 }
 
 }  // namespace vexlo::ui

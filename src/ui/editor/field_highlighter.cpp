@@ -73,7 +73,8 @@ void FieldHighlighter::highlightBlock(const QString& text) {
   if (colouring_ && (json || xml)) {
     std::vector<syntax::SyntaxSpan> spans;
     const int state = storedState(previousBlockState());
-    const int next = json ? syntax::highlightJsonLine(text, state, spans) : syntax::highlightXmlLine(text, state, spans);
+    const int next =
+        json ? syntax::highlightJsonLine(text, state, spans) : syntax::highlightXmlLine(text, state, spans);
     setCurrentBlockState(next);
     for (const syntax::SyntaxSpan& span : spans) {
       QColor colour;

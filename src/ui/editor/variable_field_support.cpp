@@ -118,7 +118,8 @@ void VariableFieldSupport::rebuildScope() {
   index_.reset();
   scope_.reset();
   if (appState_) {
-    scope_ = std::make_unique<variables::ResolveScope>(appState_->variables()->resolveScope(collectionId_.toStdString()));
+    scope_ =
+        std::make_unique<variables::ResolveScope>(appState_->variables()->resolveScope(collectionId_.toStdString()));
     index_ = std::make_unique<variables::ScopeIndex>(*scope_);
   }
   if (highlighter_) highlighter_->refresh();
@@ -133,10 +134,11 @@ QVariantMap VariableFieldSupport::placeholderAt(const QString& fieldText, int po
     const qsizetype open = fieldText.indexOf(QLatin1String("{{"), from);
     if (open < 0 || open > position) return {};
     qsizetype close = open + 2;
-    while (close < fieldText.size() && fieldText[close] != u'{' && fieldText[close] != u'}' && fieldText[close] != u'\n')
+    while (close < fieldText.size() && fieldText[close] != u'{' && fieldText[close] != u'}' &&
+           fieldText[close] != u'\n')
       ++close;
-    const bool complete = close > open + 2 && close + 1 < fieldText.size() && fieldText[close] == u'}' &&
-                          fieldText[close + 1] == u'}';
+    const bool complete =
+        close > open + 2 && close + 1 < fieldText.size() && fieldText[close] == u'}' && fieldText[close + 1] == u'}';
     if (!complete) {
       from = open + 1;
       continue;
@@ -246,7 +248,8 @@ void VariableFieldSupport::addToEnvironment(const QString& key, const QString& v
                  });
 }
 
-QRectF VariableFieldSupport::hintGeometry(const QRectF& anchor, double height, double windowWidth, double windowHeight) {
+QRectF VariableFieldSupport::hintGeometry(const QRectF& anchor, double height, double windowWidth,
+                                          double windowHeight) {
   return ui::hintGeometry(anchor, height, windowWidth, windowHeight);
 }
 

@@ -80,7 +80,8 @@ void ResizablePane::componentComplete() {
 }
 
 void ResizablePane::reload() {
-  const double stored = core::app_state::paneSizeFromStored(core::LocalStorage::instance().getItem(limits_.key), limits_);
+  const double stored =
+      core::app_state::paneSizeFromStored(core::LocalStorage::instance().getItem(limits_.key), limits_);
   if (stored == size_) return;
   size_ = stored;
   Q_EMIT sizeChanged();
@@ -134,10 +135,22 @@ bool ResizablePane::handleKey(int key) {
   int grow = Qt::Key_Right;
   int shrink = Qt::Key_Left;
   switch (edge_) {
-    case core::app_state::HandleEdge::Right: grow = Qt::Key_Right; shrink = Qt::Key_Left; break;
-    case core::app_state::HandleEdge::Left: grow = Qt::Key_Left; shrink = Qt::Key_Right; break;
-    case core::app_state::HandleEdge::Bottom: grow = Qt::Key_Down; shrink = Qt::Key_Up; break;
-    case core::app_state::HandleEdge::Top: grow = Qt::Key_Up; shrink = Qt::Key_Down; break;
+    case core::app_state::HandleEdge::Right:
+      grow = Qt::Key_Right;
+      shrink = Qt::Key_Left;
+      break;
+    case core::app_state::HandleEdge::Left:
+      grow = Qt::Key_Left;
+      shrink = Qt::Key_Right;
+      break;
+    case core::app_state::HandleEdge::Bottom:
+      grow = Qt::Key_Down;
+      shrink = Qt::Key_Up;
+      break;
+    case core::app_state::HandleEdge::Top:
+      grow = Qt::Key_Up;
+      shrink = Qt::Key_Down;
+      break;
   }
   if (key == grow) {
     setSize(size_ + kKeyStep);

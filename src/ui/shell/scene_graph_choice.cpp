@@ -10,12 +10,12 @@
 #include <QQuickWindow>
 #include <QtDebug>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 namespace vexlo::ui {
 
@@ -202,8 +202,8 @@ void applySceneGraphChoice(RendererProbe& probe) {
     // A driver that takes longer than this is broken; Qt's default then meets it as it would.
     constexpr int kProbeTimeoutMs = 3000;
     std::optional<QString> renderer = probe.result(kProbeTimeoutMs);
-    qCInfo(lcSceneGraph).noquote() << "OpenGL renderer" << renderer.value_or(QStringLiteral("(none)"))
-                                   << "waited" << waited.elapsed() << "ms";
+    qCInfo(lcSceneGraph).noquote() << "OpenGL renderer" << renderer.value_or(QStringLiteral("(none)")) << "waited"
+                                   << waited.elapsed() << "ms";
     return renderer;
   };
   switch (chooseSceneGraph(inputs, consultProbe)) {
@@ -215,9 +215,7 @@ void applySceneGraphChoice(RendererProbe& probe) {
       qCInfo(lcSceneGraph) << "OpenGL scene graph";
       QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
       break;
-    case SceneGraph::QtDefault:
-      qCInfo(lcSceneGraph) << "Qt's default scene graph";
-      break;
+    case SceneGraph::QtDefault: qCInfo(lcSceneGraph) << "Qt's default scene graph"; break;
   }
 }
 

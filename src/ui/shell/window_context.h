@@ -8,8 +8,8 @@
 #include <QQuickWindow>
 #include <QStringList>
 
-#include <memory>
 #include <QVariantList>
+#include <memory>
 
 #include "core/app_state/app_state.h"
 

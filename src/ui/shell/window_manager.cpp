@@ -51,8 +51,7 @@ WindowManager::WindowManager(host::HostState& state, host::DeepLinkFacility& dee
   Q_UNUSED(registered);
   engine_->addImportPath(QStringLiteral("qrc:/"));
   // set_update_menu runs on a worker thread; rebuild the menus on ours.
-  connect(&state_.appMenu, &host::AppMenuState::menuChanged, this, &WindowManager::refreshMenus,
-          Qt::QueuedConnection);
+  connect(&state_.appMenu, &host::AppMenuState::menuChanged, this, &WindowManager::refreshMenus, Qt::QueuedConnection);
   connect(&deepLinks_, &host::DeepLinkFacility::urlsOpened, this, &WindowManager::broadcastOpenedUrls,
           Qt::QueuedConnection);
 }
@@ -118,7 +117,8 @@ void WindowManager::followThemeSingleton() {
 }
 
 bool WindowManager::loadRoot(Entry& entry) {
-  entry.context->setAppState(std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
+  entry.context->setAppState(
+      std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
   // The response viewer copies through the system clipboard (a GUI facility core does not link).
   entry.context->appState()->viewer()->setClipboardWriter([](const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -205,7 +205,8 @@ void WindowManager::requestForward(const QPointer<WindowContext>& requester, boo
   if (requester) forwardRequesters_.append(requester);
   if (forwardScheduled_) return;
   forwardScheduled_ = true;
-  QMetaObject::invokeMethod(this, [this] { resolveForward(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { resolveForward(); }, Qt::QueuedConnection);
 }
 
 void WindowManager::resolveForward() {

@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include <vector>
 #include "core/app_state/app_state.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include <vector>
 
 class QQmlEngine;
 class QQuickView;

@@ -47,7 +47,8 @@ QVariant readPortalSetting(const QString& ns, const QString& key) {
 SystemPreferences SystemPreferences::read() {
   SystemPreferences preferences;
   // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light.
-  const QVariant scheme = readPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+  const QVariant scheme =
+      readPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
   preferences.prefersLight = scheme.isValid() && scheme.toUInt() == 2;
   const QVariant animations =
       readPortalSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));

@@ -171,9 +171,10 @@ TEST(ImportPostmanCli, RefusedFilesSayWhy) {
   }
 
   const QString fixture = fixturePath(QStringLiteral("postman/empty.postman_collection.json"));
-  for (const QStringList& arguments : {QStringList{"import", "postman", fixture, "--collection"},
-                                       QStringList{"import", "postman", fixture, "--collection", "c1", "--collection", "c2"},
-                                       QStringList{"import", "postman", "--preview"}}) {
+  for (const QStringList& arguments :
+       {QStringList{"import", "postman", fixture, "--collection"},
+        QStringList{"import", "postman", fixture, "--collection", "c1", "--collection", "c2"},
+        QStringList{"import", "postman", "--preview"}}) {
     const CliRun run = runCli(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
     EXPECT_TRUE(run.err.starts_with("usage: vexlo-cli import postman")) << run.err;

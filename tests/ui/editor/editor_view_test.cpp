@@ -88,8 +88,7 @@ TEST_F(EditorViewTest, TypingAPlaceholderOffersVariablesAndTheCreateEntry) {
   focusField("urlField");
   type("https://x.io/{{us");
   // Prefix matches first, then those containing the text; "us" itself is missing, so it can be made.
-  EXPECT_EQ(suggestionLabels(),
-            (QStringList{"{{user}}", "{{userId}}", "{{mouse}}", "Add {{us}} to environment"}));
+  EXPECT_EQ(suggestionLabels(), (QStringList{"{{user}}", "{{userId}}", "{{mouse}}", "Add {{us}} to environment"}));
   key(Qt::Key_Down);
   key(Qt::Key_Return);
   EXPECT_EQ(fieldText("urlField"), "https://x.io/{{userId}}");

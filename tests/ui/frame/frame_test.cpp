@@ -6,10 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleBridgePlugin>
 #include <QDir>
-#include <QtPlugin>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QtPlugin>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -18,11 +18,11 @@
 #include "core/local_storage.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include "ui/shell/window_context.h"
-#include "ui/shell/window_manager.h"
 #include "support/main_window_fixture.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 
 // A bridge of the accessibility layer, as a platform's screen-reader bridge is one: it records the
 // name changes Qt sends. (Qt hands events to its update handlers only while a screen reader is
@@ -137,7 +137,8 @@ TEST_F(FrameTest, SwappedOrderAndDraggingTheSidebarHandleLeftWidensIt) {
   QTest::mouseRelease(view, Qt::LeftButton, {}, start - QPoint(60, 0));
   settle();
   EXPECT_DOUBLE_EQ(sidebar->width(), 300);
-  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kSidebarWidth), std::optional<QString>("300"));
+  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kSidebarWidth),
+            std::optional<QString>("300"));
 }
 
 TEST_F(FrameTest, LayoutShortcuts) {
@@ -238,7 +239,8 @@ TEST_F(FrameTest, ThemeToggleRepaintsWithTheOtherPalette) {
   QTest::mouseClick(view, Qt::LeftButton, {}, sceneCenter(toggle).toPoint());
   EXPECT_EQ(frame()->theme(), "light");
   EXPECT_EQ(backgroundPixel(), "#f6f5f1");
-  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kTheme), std::optional<QString>("light"));
+  EXPECT_EQ(core::LocalStorage::instance().getItem(core::app_state::pref_keys::kTheme),
+            std::optional<QString>("light"));
 }
 
 TEST_F(FrameTest, UnreadableDatabaseShowsTheFailureStripAndStillHydrates) {
@@ -283,7 +285,8 @@ TEST_F(FrameTest, ToastsAppearInTheHostWithDismissAndUndo) {
   openMain();
   int undone = 0;
   core::app_state::ToastList* toasts = context->appState()->toasts();
-  toasts->toast(core::app_state::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
+  toasts->toast(
+      core::app_state::Toast{.kind = "undo", .message = "Request deleted", .onUndo = [&undone] { ++undone; }});
   toasts->toast("infoBanner", "Sign in with the invited email to join the team workspace.", "Workspace invitation");
   settle();
   saveShot("frame-toasts");

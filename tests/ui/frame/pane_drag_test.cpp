@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -18,10 +18,10 @@
 #include "core/local_storage.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include "ui/shell/window_context.h"
-#include "ui/shell/window_manager.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 
 namespace vexlo::ui {
 namespace {

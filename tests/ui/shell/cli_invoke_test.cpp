@@ -39,7 +39,9 @@ TEST(CliInvoke, StatusesAndTexts) {
   };
   const Case cases[] = {
       {{"invoke", "set_update_menu", R"({"version":"1.2.0"})"}, 0, "null", ""},
-      {{"invoke", "set_update_menu", R"({"version":5})"}, 1, "",
+      {{"invoke", "set_update_menu", R"({"version":5})"},
+       1,
+       "",
        "invalid args `version` for command `set_update_menu`: invalid type: integer `5`, expected a string"},
       {{"invoke", "reposition_traffic_lights"}, 0, "null", ""},
       {{"invoke", "no_such_command", "{}"}, 1, "", "command no_such_command not found"},

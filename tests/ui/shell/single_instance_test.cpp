@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/test_env.h"
 #include "ui/shell/desktop_app.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
-#include "support/test_env.h"
 
 namespace vexlo::ui {
 namespace {

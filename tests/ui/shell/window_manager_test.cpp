@@ -11,10 +11,10 @@
 #include "core/local_storage.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include "ui/shell/window_context.h"
-#include "ui/shell/window_manager.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 #include "ui/theme/theme_tokens.h"
 
 namespace vexlo::ui {
@@ -92,7 +92,8 @@ TEST_F(WindowManagerTest, MainWindowIsFramelessWithItsSizes) {
   QQuickItem* root = view->rootObject();
   ASSERT_NE(root->findChild<QQuickItem*>("titleBar"), nullptr);
   EXPECT_EQ(root->findChild<QQuickItem*>("productName")->property("text").toString(), "Vexlo");
-  EXPECT_EQ(root->findChild<QQuickItem*>("loadingText")->property("text").toString(), QString::fromUtf8("Loading\u2026"));
+  EXPECT_EQ(root->findChild<QQuickItem*>("loadingText")->property("text").toString(),
+            QString::fromUtf8("Loading\u2026"));
   ASSERT_NE(root->findChild<QQuickItem*>("statusBar"), nullptr);
 }
 
@@ -176,9 +177,11 @@ TEST_F(WindowManagerTest, UpdateVersionRelabelsTheMenuOfEveryWindow) {
     return QString();
   };
   state.appMenu.setUpdateVersion(QStringLiteral("1.2.0"));
-  ASSERT_TRUE(test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Update to 1.2.0\u2026"); }));
+  ASSERT_TRUE(
+      test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Update to 1.2.0\u2026"); }));
   state.appMenu.setUpdateVersion(std::nullopt);
-  ASSERT_TRUE(test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Check for Updates\u2026"); }));
+  ASSERT_TRUE(
+      test::waitUntil([&] { return helpLabel("check-for-updates") == QString::fromUtf8("Check for Updates\u2026"); }));
 }
 
 TEST_F(WindowManagerTest, NormalScreenRestoresAMaximisedWindowOnly) {
@@ -310,8 +313,7 @@ TEST_F(WindowManagerTest, ALinkReachingEveryWindowBringsForwardOnlyTheWindowItIs
     const char* forward;  // the window expected in front
   };
   // An invitation is the main window's; a sign-in return goes to the window the user works in.
-  const Case cases[] = {{"zantro-api://invite?token=t1", "main"},
-                        {"zantro-api://auth/callback?code=c1", "vexlo-1"}};
+  const Case cases[] = {{"zantro-api://invite?token=t1", "main"}, {"zantro-api://auth/callback?code=c1", "vexlo-1"}};
   openMain();
   manager.handleMenuEvent("new-window");
   for (const Case& c : cases) {

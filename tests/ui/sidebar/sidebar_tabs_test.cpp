@@ -15,11 +15,11 @@
 #include "core/local_storage.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
-#include "ui/shell/window_context.h"
-#include "ui/shell/window_manager.h"
 #include "support/main_window_fixture.h"
 #include "support/quick_items.h"
 #include "support/test_env.h"
+#include "ui/shell/window_context.h"
+#include "ui/shell/window_manager.h"
 
 namespace vexlo::ui {
 namespace {

@@ -153,7 +153,8 @@ TEST_F(SnippetPanelTest, TargetListStoresTheChoiceAndSettingsApplyAtOnce) {
   key(Qt::Key_A, Qt::ControlModifier);
   type("400");
   key(Qt::Key_Return);
-  EXPECT_TRUE(test::waitUntil([&] { return snippetText().endsWith("--max-time \\\n  1"); })) << snippetText().toStdString();
+  EXPECT_TRUE(test::waitUntil([&] { return snippetText().endsWith("--max-time \\\n  1"); }))
+      << snippetText().toStdString();
   EXPECT_EQ(storedSettings()["curl"]["followRedirect"], false);
   EXPECT_EQ(storedSettings()["curl"]["requestTimeout"], 400);
 

@@ -396,7 +396,8 @@ TEST_F(ResponseViewerTest, OpenPostResponseScriptShowsTheEditorsScriptTab) {
   EXPECT_EQ(app()->editor()->scriptTab(), "post-response");
   ASSERT_TRUE(test::waitUntil([&] { return shown("scriptEditor"); }));
   EXPECT_EQ(item("scriptHint")->property("text").toString(),
-            QStringLiteral("Runs after the response. Use pm.test() for assertions \u2014 results appear under Test results."));
+            QStringLiteral(
+                "Runs after the response. Use pm.test() for assertions \u2014 results appear under Test results."));
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ TEST_F(LocalStorageTest, ValuesSurviveARestartInAnOwnerOnlyFile) {
   LocalStorage reopened(path());
   EXPECT_EQ(reopened.getItem("zantro.theme"), std::optional<QString>("light"));
   EXPECT_FALSE(reopened.getItem("zantro.sidebarWidth").has_value());
-  EXPECT_EQ(QFileInfo(path()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
+  EXPECT_EQ(QFileInfo(path()).permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
 }
 

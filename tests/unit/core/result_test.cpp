@@ -16,7 +16,9 @@ using vexlo::core::Result;
 // A temporary's value dies with it, so it cannot be dereferenced; a named Result can, and a
 // temporary hands its value over by value instead.
 template <class R>
-concept Dereferenceable = requires { *std::declval<R>(); };
+concept Dereferenceable = requires {
+  *std::declval<R>();
+};
 static_assert(!Dereferenceable<Result<int>>);
 static_assert(!Dereferenceable<const Result<int>>);
 static_assert(Dereferenceable<Result<int>&>);

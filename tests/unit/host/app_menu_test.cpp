@@ -57,8 +57,8 @@ TEST(AppMenu, SetUpdateMenuRelabelsAndNullRestores) {
 }
 
 TEST(AppMenu, ForwardedIdsAreTheUserInterfaceOnes) {
-  for (const char* id : {"new-tab", "close-tab", "force-close-tab", "toggle-sidebar", "about",
-                         "check-for-updates", "install-previous-version"}) {
+  for (const char* id : {"new-tab", "close-tab", "force-close-tab", "toggle-sidebar", "about", "check-for-updates",
+                         "install-previous-version"}) {
     EXPECT_TRUE(isForwardedMenuId(QString::fromLatin1(id))) << id;
   }
   for (const char* id : {"new-window", "close-window", "zoom-in", "clear-cache-reload", "edit:copy", "other"}) {

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BridgeArguments,
     ::testing::Values(
         ArgCase{"valid", R"({"spillPath":"a","byteOffset":3,"req":{"method":"GET"}})", nullptr},
-        ArgCase{"nullable missing is null", R"({"spillPath":"a","byteOffset":0,"req":{"method":"GET"},"version":null})", nullptr},
+        ArgCase{"nullable missing is null", R"({"spillPath":"a","byteOffset":0,"req":{"method":"GET"},"version":null})",
+                nullptr},
         ArgCase{"missing key", R"({"byteOffset":3,"req":{"method":"GET"}})",
                 "command read_range missing required key spillPath"},
         ArgCase{"integer for string", R"({"spillPath":5,"byteOffset":3,"req":{"method":"GET"}})",
@@ -116,7 +117,8 @@ TEST(Bridge, OwnThreadCommandsAreNeverCappedAndCallerCommandsNeverWait) {
       },
       RunOn::OwnThread);
   bridge.add(
-      "cancel", {}, [&](const core::Json&, const CommandContext&) -> CommandResult { return core::Json(running.load()); },
+      "cancel", {},
+      [&](const core::Json&, const CommandContext&) -> CommandResult { return core::Json(running.load()); },
       RunOn::Caller);
   bridge.add("file", {}, [](const core::Json&, const CommandContext&) -> CommandResult { return core::Json("read"); });
 
@@ -159,7 +161,8 @@ TEST(Bridge, AdmissionRunsBeforeInvokeReturns) {
       RunOn::OwnThread);
   QFuture<CommandResult> refused = bridge.invoke("execute", core::Json{{"id", 5}});
   ASSERT_TRUE(refused.isFinished());
-  EXPECT_EQ(refused.result().error(), "invalid args `id` for command `execute`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(refused.result().error(),
+            "invalid args `id` for command `execute`: invalid type: integer `5`, expected a string");
   EXPECT_EQ(admitted.load(), 0);
 
   QFuture<CommandResult> running = bridge.invoke("execute", core::Json{{"id", "a"}});

@@ -42,8 +42,8 @@ class BodySink {
   bool writeToSpill(std::string_view bytes);
   bool flushSpill();
 
-  std::string head_;          // the whole body, or the first bytes of a spilled one
-  std::string pending_;       // spill bytes not yet written (written in large blocks)
+  std::string head_;     // the whole body, or the first bytes of a spilled one
+  std::string pending_;  // spill bytes not yet written (written in large blocks)
   std::uint64_t total_ = 0;
   core::text::Utf8StreamValidator utf8_;
   int spillFd_ = -1;

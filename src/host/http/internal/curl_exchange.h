@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/http/internal/body_sink.h"
 #include "host/http/cancel_registry.h"
+#include "host/http/internal/body_sink.h"
 #include "host/http/internal/request_builder.h"
 #include "host/http/internal/response_head.h"
 
@@ -15,9 +15,9 @@ typedef void CURLM;
 namespace vexlo::host::http {
 
 struct HopOptions {
-  std::uint64_t timeoutMs = 1;   // what is left of the exchange's total time
+  std::uint64_t timeoutMs = 1;  // what is left of the exchange's total time
   bool verifyTls = true;
-  bool followRedirects = true;   // stop right after a redirect head whose Location resolves
+  bool followRedirects = true;  // stop right after a redirect head whose Location resolves
 };
 
 struct HopOutcome {
@@ -25,8 +25,8 @@ struct HopOutcome {
   Kind kind = Kind::Failed;
   ResponseHead head;
   std::chrono::steady_clock::time_point headTime;
-  std::string error;          // Failed: the complete error text
-  core::url::Url redirectTarget;    // Redirect: the resolved Location
+  std::string error;              // Failed: the complete error text
+  core::url::Url redirectTarget;  // Redirect: the resolved Location
 };
 
 class ExchangeSession {

@@ -41,6 +41,6 @@ struct ConfiguredHop {
 // Creates the handle and sets every option; a handle libcurl could not create, a header line it
 // could not store or an option it refused fails the hop before anything is sent.
 core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const HopOptions& options,
-                                   const HopReceivers& receivers);
+                                         const HopReceivers& receivers);
 
 }  // namespace vexlo::host::http

@@ -28,7 +28,7 @@ core::Result<std::string> validateSpillPath(const std::string& spillPath);
 
 core::Result<EncodedBody> readResponseSpill(const std::string& spillPath, const std::string& contentType);
 core::Result<EncodedBody> readResponseSpillRange(const std::string& spillPath, std::uint64_t byteOffset,
-                                           std::uint64_t byteLength, const std::string& contentType);
+                                                 std::uint64_t byteLength, const std::string& contentType);
 core::Result<void> writeResponseSpillToFile(const std::string& spillPath, const std::string& destPath);
 core::Result<void> deleteResponseSpill(const std::string& spillPath);
 core::Result<void> writeTextFile(const std::string& path, const std::string& contents);

@@ -7,7 +7,9 @@ namespace vexlo::host::http {
 namespace {
 
 TEST(BodyEncodingDecision, MarkersThenUtf8ThenBase64) {
-  struct Case { std::string bytes, contentType, body, encoding; };
+  struct Case {
+    std::string bytes, contentType, body, encoding;
+  };
   const std::vector<Case> cases = {
       {"\xFF", "Application/Problem+JSON; charset=utf-8", "\xEF\xBF\xBD", "utf8"},
       {"\xFF", "image/SVG", "\xEF\xBF\xBD", "utf8"},  // without "+xml", whose marker would decide it

@@ -50,7 +50,8 @@ class Cancel : public ::testing::Test {
   HostBridge host;
 
   QFuture<host::CommandResult> start(const std::string& path, const std::string& id) {
-    return host.bridge.invoke("execute_http", core::Json{{"req", httpRequest("GET", server.url(path))}, {"requestId", id}});
+    return host.bridge.invoke("execute_http",
+                              core::Json{{"req", httpRequest("GET", server.url(path))}, {"requestId", id}});
   }
   host::CommandResult cancel(const std::string& id) {
     return host.invoke("cancel_http_request", core::Json{{"requestId", id}});
@@ -144,7 +145,8 @@ TEST_F(Cancel, EveryExecutionStaysCancellableWhenMoreThanSixtyFourAreInFlight) {
   for (int i = 0; i < kExecutions; ++i) {
     const std::string id = "many:" + std::to_string(i);
     running.push_back(host.bridge.invoke(
-        "execute_http", core::Json{{"req", httpRequest("GET", server.url("/hold"), {{"timeoutMs", 600000}})}, {"requestId", id}}));
+        "execute_http",
+        core::Json{{"req", httpRequest("GET", server.url("/hold"), {{"timeoutMs", 600000}})}, {"requestId", id}}));
     // Registered when invoked, before it waits for anything.
     EXPECT_TRUE(host.state.httpCancelRegistry.contains(id)) << id;
   }
@@ -155,7 +157,8 @@ TEST_F(Cancel, EveryExecutionStaysCancellableWhenMoreThanSixtyFourAreInFlight) {
   for (int i : cancelled) {
     QFuture<host::CommandResult> cancel =
         host.bridge.invoke("cancel_http_request", core::Json{{"requestId", "many:" + std::to_string(i)}});
-    EXPECT_TRUE(waitUntil([&] { return cancel.isFinished(); }, std::chrono::seconds(20))) << "cancel " << i << " waited";
+    EXPECT_TRUE(waitUntil([&] { return cancel.isFinished(); }, std::chrono::seconds(20)))
+        << "cancel " << i << " waited";
   }
   for (int i : cancelled) {
     ASSERT_TRUE(waitUntil([&] { return running[i].isFinished(); }, std::chrono::seconds(20)))
@@ -203,11 +206,12 @@ TEST_F(Cancel, StopsReadingAFilePart) {
   const std::string someBytes(4096, 'x');
   ASSERT_EQ(::write(writer, someBytes.data(), someBytes.size()), static_cast<ssize_t>(someBytes.size()));
 
-  const core::Json form = core::Json::array({core::Json{{"key", "file"}, {"value", ""}, {"type", "file"}, {"filePath", pipePath}}});
+  const core::Json form =
+      core::Json::array({core::Json{{"key", "file"}, {"value", ""}, {"type", "file"}, {"filePath", pipePath}}});
   QFuture<host::CommandResult> running = host.bridge.invoke(
       "execute_http",
       core::Json{{"req", httpRequest("POST", server.url("/quick"), {{"bodyMode", "form-data"}, {"formData", form}})},
-           {"requestId", "upload:1"}});
+                 {"requestId", "upload:1"}});
   QThread::msleep(200);  // usually under way by now; a cancel before the read must stop it too
   ASSERT_TRUE(cancel("upload:1"));
   const bool stopped = waitUntil([&] { return running.isFinished(); }, std::chrono::seconds(20));

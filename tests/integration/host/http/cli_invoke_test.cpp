@@ -11,7 +11,8 @@ TEST(CliInvoke, ExecuteHttpPrintsTheResponseRecord) {
   LoopbackHttpServer server([](const ReceivedRequest& request, ServerConnection& connection) {
     connection.respond(201, "Made", {{"Content-Type", "application/json"}}, R"({"method":")" + request.method + "\"}");
   });
-  CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("POST", server.url("/items"))}, {"requestId", "cli:1"}});
+  CliRun run =
+      runCliInvoke("execute_http", {{"req", httpRequest("POST", server.url("/items"))}, {"requestId", "cli:1"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const core::Json record = core::Json::parse(run.out);
   EXPECT_EQ(record["status"], 201);
@@ -20,17 +21,27 @@ TEST(CliInvoke, ExecuteHttpPrintsTheResponseRecord) {
 }
 
 TEST(CliInvoke, ErrorsGoToStandardErrorWithExitStatusOne) {
-  struct Case { std::string command; core::Json args; std::string error; };
+  struct Case {
+    std::string command;
+    core::Json args;
+    std::string error;
+  };
   const std::vector<Case> cases = {
-      {"execute_http", {{"req", {{"url", "http://x/"}}}, {"requestId", "a"}},
+      {"execute_http",
+       {{"req", {{"url", "http://x/"}}}, {"requestId", "a"}},
        "invalid args `req` for command `execute_http`: missing field `method`"},
-      {"execute_http", {{"req", httpRequest("GET", "http://x/", {{"timeoutMs", -1}})}, {"requestId", "a"}},
+      {"execute_http",
+       {{"req", httpRequest("GET", "http://x/", {{"timeoutMs", -1}})}, {"requestId", "a"}},
        "invalid args `req` for command `execute_http`: invalid value: integer `-1`, expected u64"},
-      {"execute_http", {{"req", httpRequest("GET", "http://x/", {{"headers", core::Json::parse(R"([["a"]])")}})}, {"requestId", "a"}},
+      {"execute_http",
+       {{"req", httpRequest("GET", "http://x/", {{"headers", core::Json::parse(R"([["a"]])")}})}, {"requestId", "a"}},
        "invalid args `req` for command `execute_http`: invalid length 1, expected a tuple of size 2"},
-      {"execute_http", {{"req", httpRequest("GET", "http://x/")}}, "command execute_http missing required key requestId"},
+      {"execute_http",
+       {{"req", httpRequest("GET", "http://x/")}},
+       "command execute_http missing required key requestId"},
       {"cancel_http_request", {{"requestId", "  "}}, "requestId is required"},
-      {"read_response_spill_range", {{"spillPath", "/etc/hostname"}, {"byteOffset", 0}, {"byteLength", 1}},
+      {"read_response_spill_range",
+       {{"spillPath", "/etc/hostname"}, {"byteOffset", 0}, {"byteLength", 1}},
        "command read_response_spill_range missing required key contentType"},
   };
   for (const Case& c : cases) {

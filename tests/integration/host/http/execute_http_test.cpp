@@ -35,12 +35,15 @@ void route(const ReceivedRequest& request, ServerConnection& connection) {
         "HTTP/1.1 200 Everything Fine\r\nSet-Cookie: a=1\r\nX-Trace: one\r\nset-cookie: b=2\r\n"
         "Content-Type: text/plain\r\nX-Trace: two\r\nX-Bin: caf\xC3\xA9\r\nContent-Length: 2\r\n\r\nok");
   } else if (path == "/chunked") {
-    connection.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Sum\r\n\r\n"
-                     "5\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 11\r\n\r\n");
+    connection.write(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Sum\r\n\r\n"
+        "5\r\nhello\r\n6\r\n world\r\n0\r\nX-Sum: 11\r\n\r\n");
   } else if (path == "/gzip") {
     // The gzip encoding of "hi\n": returned exactly as sent, never decompressed.
-    connection.respond(200, "OK", {{"Content-Encoding", "gzip"}, {"Content-Type", "text/plain"}},
-                       std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\xc8\xe4\x02\x00\x7a\x7a\x6f\xed\x03\x00\x00\x00", 23));
+    connection.respond(
+        200, "OK", {{"Content-Encoding", "gzip"}, {"Content-Type", "text/plain"}},
+        std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\xc8\xe4\x02\x00\x7a\x7a\x6f\xed\x03\x00\x00\x00",
+                    23));
   } else if (path == "/bad-name") {
     // Any server can send a header name with a byte that is not UTF-8.
     connection.write("HTTP/1.1 200 OK\r\nX-\xFF\xFEName: v\r\nContent-Length: 2\r\n\r\nok");
@@ -55,7 +58,8 @@ void route(const ReceivedRequest& request, ServerConnection& connection) {
     const std::size_t slash2 = fillAndType.find('/');
     const std::string fill = percentDecoded(fillAndType.substr(0, slash2));
     std::string type = percentDecoded(fillAndType.substr(slash2 + 1));
-    for (char& c : type) if (c == '~') c = '/';
+    for (char& c : type)
+      if (c == '~') c = '/';
     std::string body;
     if (fill == "png") {
       const std::string signature("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -97,8 +101,9 @@ TEST_F(ExecuteHttp, ResponseRecordHasEveryMemberInOrder) {
   const core::Json record = ok(httpRequest("GET", server.url("/json")));
   std::vector<std::string> keys;
   for (const auto& [key, value] : record.items()) keys.push_back(key);
-  const std::vector<std::string> expected = {"status", "statusText", "headers", "body", "bodyEncoding", "bodyBytes",
-                                             "bodyTruncated", "latencyMs", "timestamp", "contentType", "finalUrl"};
+  const std::vector<std::string> expected = {"status",       "statusText",  "headers",       "body",
+                                             "bodyEncoding", "bodyBytes",   "bodyTruncated", "latencyMs",
+                                             "timestamp",    "contentType", "finalUrl"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(record["status"], 200);
   EXPECT_EQ(record["body"], R"({"echo":true})");
@@ -123,7 +128,8 @@ TEST_F(ExecuteHttp, HeaderNamesThatAreNotUtf8AreReplaced) {
   const core::Json record = ok(httpRequest("GET", server.url("/bad-name")));
   EXPECT_EQ(record["headers"], core::Json::parse(R"([["x-\ufffd\ufffdname","v"],["content-length","2"]])"));
   // The headless tool writes the same answer (it used to abort on it).
-  CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/bad-name"))}, {"requestId", "cli:2"}});
+  CliRun run =
+      runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/bad-name"))}, {"requestId", "cli:2"}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(core::Json::parse(run.out)["headers"][0][0], "x-\xEF\xBF\xBD\xEF\xBF\xBDname");
 }
@@ -160,7 +166,8 @@ TEST_F(ExecuteHttp, DefaultHeadersOnlyWhenAbsentAndNoCompressionAsked) {
   EXPECT_FALSE(sent.has("Accept-Encoding"));
   EXPECT_FALSE(sent.has("Cookie"));
 
-  ok(httpRequest("GET", server.url("/"), {{"headers", core::Json::parse(R"([["user-agent","mine"],["ACCEPT","text/csv"]])")}}));
+  ok(httpRequest("GET", server.url("/"),
+                 {{"headers", core::Json::parse(R"([["user-agent","mine"],["ACCEPT","text/csv"]])")}}));
   sent = lastRequest();
   EXPECT_EQ(sent.values("User-Agent"), std::vector<std::string>{"mine"});
   EXPECT_EQ(sent.values("Accept"), std::vector<std::string>{"text/csv"});
@@ -170,7 +177,7 @@ TEST_F(ExecuteHttp, HeaderPairsAreSentInOrderRepeatedAndBlankNamesSkipped) {
   // Blank means Unicode white space: a no-break space or an ideographic space is blank too.
   ok(httpRequest("GET", server.url("/"),
                  {{"headers", core::Json::parse(R"([["X-A","1"],["   ","dropped"],["X-A","1"],["\u00a0","dropped"],)"
-                                          R"(["\t\u3000 ","dropped"],["X-Empty",""],["X-B","é"]])")}}));
+                                                R"(["\t\u3000 ","dropped"],["X-Empty",""],["X-B","é"]])")}}));
   const ReceivedRequest sent = lastRequest();
   EXPECT_EQ(sent.values("X-A"), (std::vector<std::string>{"1", "1"}));
   EXPECT_TRUE(sent.has("X-Empty"));
@@ -202,23 +209,37 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRequestCase{"EmptyMethod", core::Json::object(), "", "", "Unsupported method: "},
         RejectedRequestCase{"MethodWithSpace", core::Json::object(), "GE T", "", "Unsupported method: GE T"},
         RejectedRequestCase{"NotAUrl", core::Json::object(), "GET", "not a url", "builder error"},
-        RejectedRequestCase{"UnsupportedScheme", core::Json::object(), "GET", "ftp://127.0.0.1/x", "builder error for url (ftp://127.0.0.1/x)"},
+        RejectedRequestCase{"UnsupportedScheme", core::Json::object(), "GET", "ftp://127.0.0.1/x",
+                            "builder error for url (ftp://127.0.0.1/x)"},
         RejectedRequestCase{"NoHost", core::Json::object(), "GET", "file:///etc/passwd", "builder error"},
-        RejectedRequestCase{"InvalidHeaderName", {{"headers", core::Json::parse(R"([["Bad Name","x"]])")}}, "GET", "", "builder error"},
-        RejectedRequestCase{"InvalidHeaderValue", {{"headers", core::Json::parse(R"([["X","a\nb"]])")}}, "GET", "", "builder error"},
-        RejectedRequestCase{"FilePartWithoutPath",
-                            {{"bodyMode", "form-data"},
-                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
-                            "POST", "", "form-data file part 'doc' is missing filePath"},
+        RejectedRequestCase{
+            "InvalidHeaderName", {{"headers", core::Json::parse(R"([["Bad Name","x"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{
+            "InvalidHeaderValue", {{"headers", core::Json::parse(R"([["X","a\nb"]])")}}, "GET", "", "builder error"},
+        RejectedRequestCase{
+            "FilePartWithoutPath",
+            {{"bodyMode", "form-data"},
+             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":null}])")}},
+            "POST",
+            "",
+            "form-data file part 'doc' is missing filePath"},
         // The path is not cut at the NUL (that would read /etc/passwd).
-        RejectedRequestCase{"FilePathWithNul",
-                            {{"bodyMode", "form-data"},
-                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/etc/passwd\u0000.txt"}])")}},
-                            "POST", "", std::string("Failed to read file /etc/passwd") + '\0' + ".txt: " + host::http::systemErrorText(EINVAL)},
-        RejectedRequestCase{"UnreadableFilePart",
-                            {{"bodyMode", "form-data"},
-                             {"formData", core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
-                            "POST", "", "Failed to read file /nonexistent/x.bin: "}),
+        RejectedRequestCase{
+            "FilePathWithNul",
+            {{"bodyMode", "form-data"},
+             {"formData",
+              core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/etc/passwd\u0000.txt"}])")}},
+            "POST",
+            "",
+            std::string("Failed to read file /etc/passwd") + '\0' + ".txt: " + host::http::systemErrorText(EINVAL)},
+        RejectedRequestCase{
+            "UnreadableFilePart",
+            {{"bodyMode", "form-data"},
+             {"formData",
+              core::Json::parse(R"([{"key":"doc","value":"","type":"file","filePath":"/nonexistent/x.bin"}])")}},
+            "POST",
+            "",
+            "Failed to read file /nonexistent/x.bin: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // libcurl takes no text option longer than 8,000,000 bytes. Such a method is a valid token, but
@@ -228,8 +249,8 @@ TEST_F(ExecuteHttp, MethodThatLibcurlRefusesFailsInsteadOfSendingAnother) {
   const std::string url = server.url("/");
   for (const core::Json& overrides : {core::Json::object(), core::Json{{"bodyMode", "raw"}, {"rawBody", "x"}}}) {
     EXPECT_EQ(error(httpRequest(method, url, overrides)),
-              "error sending request for url (" + url + "): libcurl refused CURLOPT_CUSTOMREQUEST: " +
-                  "A libcurl function was given a bad argument")
+              "error sending request for url (" + url +
+                  "): libcurl refused CURLOPT_CUSTOMREQUEST: " + "A libcurl function was given a bad argument")
         << overrides.dump();
   }
   EXPECT_TRUE(server.requests().empty());
@@ -255,13 +276,15 @@ TEST_F(ExecuteHttp, UrlIsNormalisedOnTheWireAndInFinalUrl) {
 }
 
 TEST_F(ExecuteHttp, UrlencodedBodyAndItsContentType) {
-  ok(httpRequest("POST", server.url("/"), {{"bodyMode", "urlencoded"}, {"urlencoded", core::Json::parse(R"([["a b","c&d"],["é","~"]])")}}));
+  ok(httpRequest("POST", server.url("/"),
+                 {{"bodyMode", "urlencoded"}, {"urlencoded", core::Json::parse(R"([["a b","c&d"],["é","~"]])")}}));
   ReceivedRequest sent = lastRequest();
   EXPECT_EQ(sent.body, "a+b=c%26d&%C3%A9=%7E");
   EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"application/x-www-form-urlencoded"});
 
   ok(httpRequest("POST", server.url("/"),
-                 {{"bodyMode", "urlencoded"}, {"urlencoded", core::Json::parse(R"([["a","1"]])")},
+                 {{"bodyMode", "urlencoded"},
+                  {"urlencoded", core::Json::parse(R"([["a","1"]])")},
                   {"headers", core::Json::parse(R"([["content-type","text/plain"]])")}}));
   sent = lastRequest();
   EXPECT_EQ(sent.values("Content-Type"), std::vector<std::string>{"text/plain"});
@@ -285,11 +308,14 @@ TEST_F(ExecuteHttp, MultipartCarriesTextAndFileParts) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "vexlo-upload-test.PNG";
   const std::string bytes("\x89PNG\r\n\x1a\n\0binary", 15);
   std::ofstream(file, std::ios::binary) << bytes;
-  ok(httpRequest("POST", server.url("/"),
-                 {{"bodyMode", "form-data"},
-                  {"headers", core::Json::parse(R"([["Content-Type","text/x-kept"]])")},
-                  {"formData", core::Json::array({core::Json{{"key", "note"}, {"value", "hello"}, {"type", "text"}},
-                                            core::Json{{"key", "pic"}, {"value", "ignored"}, {"type", "file"}, {"filePath", file.string()}}})}}));
+  ok(httpRequest(
+      "POST", server.url("/"),
+      {{"bodyMode", "form-data"},
+       {"headers", core::Json::parse(R"([["Content-Type","text/x-kept"]])")},
+       {"formData",
+        core::Json::array(
+            {core::Json{{"key", "note"}, {"value", "hello"}, {"type", "text"}},
+             core::Json{{"key", "pic"}, {"value", "ignored"}, {"type", "file"}, {"filePath", file.string()}}})}}));
   std::filesystem::remove(file);
   const ReceivedRequest sent = lastRequest();
   const std::vector<std::string> types = sent.values("Content-Type");
@@ -300,9 +326,11 @@ TEST_F(ExecuteHttp, MultipartCarriesTextAndFileParts) {
   const std::string boundary = types[1].substr(prefix.size());
   EXPECT_EQ(boundary.size(), 4u * 16 + 3);
   EXPECT_EQ(boundary.find_first_not_of("0123456789abcdef-"), std::string::npos);
-  const std::string expected = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" +
-                               boundary + "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"vexlo-upload-test.PNG\"\r\n"
-                               "Content-Type: image/png\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
+  const std::string expected =
+      "--" + boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" + boundary +
+      "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"vexlo-upload-test.PNG\"\r\n"
+      "Content-Type: image/png\r\n\r\n" +
+      bytes + "\r\n--" + boundary + "--\r\n";
   EXPECT_EQ(sent.body, expected);
   EXPECT_EQ(sent.value("Content-Length"), std::to_string(expected.size()));
 }
@@ -325,18 +353,20 @@ TEST_P(BodyEncoding, DecidesTextOrBase64) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BodyEncoding,
-    ::testing::Values(
-        BodyCase{"PngIsBase64", "/bytes/16/png/image~png", "base64",
-                 [](const core::Json& r) { EXPECT_EQ(r["body"], "iVBORw0KGgoAAAANSUhEUg=="); }},
-        BodyCase{"PngLabelledTextIsReplaced", "/bytes/16/png/text~plain", "utf8",
-                 [](const core::Json& r) { EXPECT_EQ(r["body"], std::string("\xEF\xBF\xBDPNG\r\n\x1a\n\0\0\0\rIHDR", 18)); }},
-        BodyCase{"ProblemJsonIsText", "/bytes/3/%C3/application~problem+json; charset=utf-8", "utf8",
-                 [](const core::Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
-        BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8", [](const core::Json& r) { EXPECT_EQ(r["body"], "abab"); }},
-        // Bytes that are not UTF-8 under a type that only the "svg" marker makes textual (in
-        // image/svg+xml the "xml" marker would decide it).
-        BodyCase{"SvgIsText", "/bytes/2/%FF/image~svg", "utf8",
-                 [](const core::Json& r) { EXPECT_EQ(r["body"], "\xEF\xBF\xBD\xEF\xBF\xBD"); }}),
+    ::testing::Values(BodyCase{"PngIsBase64", "/bytes/16/png/image~png", "base64",
+                               [](const core::Json& r) { EXPECT_EQ(r["body"], "iVBORw0KGgoAAAANSUhEUg=="); }},
+                      BodyCase{"PngLabelledTextIsReplaced", "/bytes/16/png/text~plain", "utf8",
+                               [](const core::Json& r) {
+                                 EXPECT_EQ(r["body"], std::string("\xEF\xBF\xBDPNG\r\n\x1a\n\0\0\0\rIHDR", 18));
+                               }},
+                      BodyCase{"ProblemJsonIsText", "/bytes/3/%C3/application~problem+json; charset=utf-8", "utf8",
+                               [](const core::Json& r) { EXPECT_EQ(r["bodyBytes"], 3); }},
+                      BodyCase{"UnlabelledUtf8IsText", "/bytes/4/ab/-", "utf8",
+                               [](const core::Json& r) { EXPECT_EQ(r["body"], "abab"); }},
+                      // Bytes that are not UTF-8 under a type that only the "svg" marker makes textual (in
+                      // image/svg+xml the "xml" marker would decide it).
+                      BodyCase{"SvgIsText", "/bytes/2/%FF/image~svg", "utf8",
+                               [](const core::Json& r) { EXPECT_EQ(r["body"], "\xEF\xBF\xBD\xEF\xBF\xBD"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

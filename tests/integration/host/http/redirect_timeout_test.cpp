@@ -79,9 +79,11 @@ class RedirectMethod : public Redirects, public ::testing::WithParamInterface<Me
 
 TEST_P(RedirectMethod, RewritesMethodAndBodyTheUsualWay) {
   const MethodCase& c = GetParam();
-  host::CommandResult result = host.execute(httpRequest(
-      c.method, server.url(c.path),
-      {{"bodyMode", "raw"}, {"rawBody", "payload"}, {"headers", core::Json::parse(R"([["Content-Type","text/plain"]])")}}));
+  host::CommandResult result =
+      host.execute(httpRequest(c.method, server.url(c.path),
+                               {{"bodyMode", "raw"},
+                                {"rawBody", "payload"},
+                                {"headers", core::Json::parse(R"([["Content-Type","text/plain"]])")}}));
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ((*result)["headers"][0][1], c.expectedMethod);
   EXPECT_EQ((*result)["body"], c.expectedBody);
@@ -98,9 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RedirectMethod,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Redirects, CredentialsStayWithTheirOrigin) {
-  LoopbackHttpServer other([](const ReceivedRequest&, ServerConnection& connection) {
-    connection.respond(200, "OK", {}, "other");
-  });
+  LoopbackHttpServer other(
+      [](const ReceivedRequest&, ServerConnection& connection) { connection.respond(200, "OK", {}, "other"); });
   LoopbackHttpServer origin([&other](const ReceivedRequest& request, ServerConnection& connection) {
     if (request.target == "/away") {
       connection.respond(302, "Found", {{"Location", other.url("/landed")}}, "");
@@ -110,7 +111,8 @@ TEST_F(Redirects, CredentialsStayWithTheirOrigin) {
       connection.respond(200, "OK", {}, "same");
     }
   });
-  const core::Json headers = core::Json::parse(R"([["Authorization","Bearer secret"],["Cookie","s=1"],["X-Keep","1"]])");
+  const core::Json headers =
+      core::Json::parse(R"([["Authorization","Bearer secret"],["Cookie","s=1"],["X-Keep","1"]])");
   ASSERT_TRUE(host.execute(httpRequest("GET", origin.url("/away"), {{"headers", headers}})));
   const ReceivedRequest away = other.requests().back();
   EXPECT_FALSE(away.has("Authorization"));

@@ -31,7 +31,8 @@ void route(const ReceivedRequest& request, ServerConnection& connection) {
   rest = rest.substr(rest.find('/') + 1);
   const std::string fill = rest.substr(0, rest.find('/'));
   std::string type = rest.substr(rest.find('/') + 1);
-  for (char& c : type) if (c == '~') c = '/';
+  for (char& c : type)
+    if (c == '~') c = '/';
   std::string body;
   body.reserve(count);
   if (fill == "bin") {
@@ -68,8 +69,9 @@ class SpillStore : public ::testing::Test {
   }
   host::CommandResult range(const fs::path& path, std::uint64_t offset, std::uint64_t length,
                             const std::string& type = "text/plain") {
-    return host.invoke("read_response_spill_range",
-                       {{"spillPath", path.string()}, {"byteOffset", offset}, {"byteLength", length}, {"contentType", type}});
+    return host.invoke(
+        "read_response_spill_range",
+        {{"spillPath", path.string()}, {"byteOffset", offset}, {"byteLength", length}, {"contentType", type}});
   }
   std::string errorOf(const std::string& command, const core::Json& args) {
     host::CommandResult result = host.invoke(command, args);
@@ -128,16 +130,20 @@ TEST_F(SpillStore, PreviewsCountCharactersOrBase64Bytes) {
 TEST_F(SpillStore, ReadsBackWholeAndInRanges) {
   const core::Json spilled = execute("/size/2100000/e-acute/text~plain");
   const fs::path path = spilled["bodySpillPath"].get<std::string>();
-  host::CommandResult whole = host.invoke("read_response_spill", {{"spillPath", path.string()}, {"contentType", "text/plain"}});
+  host::CommandResult whole =
+      host.invoke("read_response_spill", {{"spillPath", path.string()}, {"contentType", "text/plain"}});
   ASSERT_TRUE(whole) << whole.error();
   EXPECT_EQ((*whole)["body"].get<std::string>().size(), 2100000u);
   EXPECT_EQ((*whole)["bodyEncoding"], "utf8");
 
-  struct RangeCase { std::uint64_t offset, length; std::string body; };
+  struct RangeCase {
+    std::uint64_t offset, length;
+    std::string body;
+  };
   const std::vector<RangeCase> cases = {
       {0, 4, "\xC3\xA9\xC3\xA9"},
       {1, 4, "\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD"},  // cut inside characters at both edges
-      {2099996, 10, "\xC3\xA9\xC3\xA9"},          // ten bytes from four before the end: the last four
+      {2099996, 10, "\xC3\xA9\xC3\xA9"},           // ten bytes from four before the end: the last four
       {2100000, 10, ""},
       {9999999999, 10, ""},
       {0, 0, ""},
@@ -156,7 +162,8 @@ TEST_F(SpillStore, ReadsBackWholeAndInRanges) {
 
 TEST_F(SpillStore, ValidationResistsPathTricks) {
   EXPECT_EQ(errorOf("read_response_spill", {{"spillPath", "/etc/hostname"}, {"contentType", ""}})
-                .rfind("Response spill directory unavailable: ", 0), 0u);
+                .rfind("Response spill directory unavailable: ", 0),
+            0u);
 
   const fs::path good = makeSpill("resp-1.bin", "hello");
   makeSpill("other.bin", "x");
@@ -167,7 +174,10 @@ TEST_F(SpillStore, ValidationResistsPathTricks) {
   fs::create_symlink(outside, spillDir() / "resp-link.bin");
   fs::create_symlink(good, spillDir() / "resp-alias.bin");
 
-  struct PathCase { std::string path; std::string error; };  // "" = accepted
+  struct PathCase {
+    std::string path;
+    std::string error;
+  };  // "" = accepted
   const std::vector<PathCase> cases = {
       {good.string(), ""},
       {(spillDir() / ".." / "response-spill" / "resp-1.bin").string(), ""},
@@ -198,14 +208,16 @@ TEST_F(SpillStore, DeleteTwiceAndCopyReplacingTheDestination) {
   const fs::path spill = makeSpill("resp-7.bin", std::string("\x00\x01\x02", 3));
   const fs::path dest = fs::path(temp.path().toStdString()) / "saved.bin";
   std::ofstream(dest) << "an older and longer file";
-  host::CommandResult copied = host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", dest.string()}});
+  host::CommandResult copied =
+      host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", dest.string()}});
   ASSERT_TRUE(copied) << copied.error();
   EXPECT_TRUE(copied->is_null());
   EXPECT_EQ(readFile(dest.string()), std::string("\x00\x01\x02", 3));
 
   const std::string badDest = "/nonexistent-dir/x.bin";
   EXPECT_EQ(errorOf("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", badDest}})
-                .rfind("Failed to write " + badDest + ": ", 0), 0u);
+                .rfind("Failed to write " + badDest + ": ", 0),
+            0u);
 
   host::CommandResult deleted = host.invoke("delete_response_spill", {{"spillPath", spill.string()}});
   ASSERT_TRUE(deleted) << deleted.error();
@@ -223,7 +235,8 @@ TEST_F(SpillStore, WriteTextFileCreatesAndReplaces) {
   EXPECT_TRUE(written->is_null());
   EXPECT_EQ(readFile(target.string()), "n\xC3\xA9w");
   EXPECT_EQ(errorOf("write_text_file", {{"path", temp.path().toStdString()}, {"contents", "x"}})
-                .rfind("Failed to write " + temp.path().toStdString() + ": ", 0), 0u);
+                .rfind("Failed to write " + temp.path().toStdString() + ": ", 0),
+            0u);
 }
 
 // Saving a spill over the spill itself, by any of its names, is refused and leaves it whole.
@@ -233,8 +246,8 @@ TEST_F(SpillStore, CopyRefusesTheSpillItselfWhateverItsName) {
   const fs::path base(temp.path().toStdString());
   fs::create_hard_link(spill, base / "hard-link.bin");
   fs::create_symlink(spill, base / "sym-link.bin");
-  for (const fs::path& dest : {spill, spillDir() / ".." / "response-spill" / "resp-8.bin", base / "hard-link.bin",
-                               base / "sym-link.bin"}) {
+  for (const fs::path& dest :
+       {spill, spillDir() / ".." / "response-spill" / "resp-8.bin", base / "hard-link.bin", base / "sym-link.bin"}) {
     EXPECT_EQ(errorOf("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", dest.string()}}),
               "Failed to write " + dest.string() + ": the destination is the response spill file itself");
     EXPECT_EQ(fs::file_size(spill), body.size()) << dest;
@@ -260,8 +273,10 @@ TEST_F(SpillStore, AFailedWriteLeavesTheOldFileWhole) {
   rlimit limited = previous;
   limited.rlim_cur = 1 << 20;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  host::CommandResult copied = host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}});
-  host::CommandResult written = host.invoke("write_text_file", {{"path", text.string()}, {"contents", std::string(2 << 20, 't')}});
+  host::CommandResult copied =
+      host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}});
+  host::CommandResult written =
+      host.invoke("write_text_file", {{"path", text.string()}, {"contents", std::string(2 << 20, 't')}});
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
   std::signal(SIGXFSZ, previousHandler);
 
@@ -278,7 +293,8 @@ TEST_F(SpillStore, AFailedWriteLeavesTheOldFileWhole) {
 
   // A save that succeeds replaces the file and keeps its permissions.
   fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}}));
+  ASSERT_TRUE(
+      host.invoke("write_response_spill_to_file", {{"spillPath", spill.string()}, {"destPath", copy.string()}}));
   EXPECT_EQ(fs::file_size(copy), 3u << 20);
   EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -407,8 +423,8 @@ TEST_F(SpillStore, ATemporaryDirectoryThatIsNotUtf8IsNotUsed) {
   EXPECT_TRUE(host.execute(httpRequest("GET", server.url("/size/10/a/text~plain"))));
 
   // The headless tool, which inherits TMPDIR, answers the same error and exits normally.
-  CliRun run = runCliInvoke("execute_http", {{"req", httpRequest("GET", server.url("/size/2097153/a/text~plain"))},
-                                             {"requestId", "cli:3"}});
+  CliRun run = runCliInvoke(
+      "execute_http", {{"req", httpRequest("GET", server.url("/size/2097153/a/text~plain"))}, {"requestId", "cli:3"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, result.error() + "\n");
   EXPECT_TRUE(spillFilesBelow(fs::path(temp.path().toStdString())).empty());

@@ -56,23 +56,33 @@ class TlsHttp2 : public ::testing::Test {
     QDir().mkpath(d + "/www");
     std::ofstream((d + "/www/hello.json").toStdString()) << R"({"over":"h2"})";
     const QString openssl = QStringLiteral("openssl");
-    ready = run(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                          "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Vexlo Test CA"}, d) &&
-            run(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                          "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}, d) &&
-            run(openssl, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                          "-out", "server.pem", "-days", "2", "-extfile", "ext.cnf"}, d);
+    ready = run(openssl,
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                 "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Vexlo Test CA"},
+                d) &&
+            run(openssl,
+                {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key",
+                 "-out", "server.csr", "-subj", "/CN=localhost"},
+                d) &&
+            run(openssl,
+                {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                 "server.pem", "-days", "2", "-extfile", "ext.cnf"},
+                d);
     if (!ready) return;
     // Read once per process, before the first verified handshake.
     qputenv("VEXLO_EXTRA_CA_FILE", (d + "/ca.pem").toLocal8Bit());
     port = freePort();
     nghttpd = std::make_unique<QProcess>();
-    nghttpd->start(QStringLiteral("nghttpd"), {"-d", d + "/www", QString::number(port), d + "/server.key", d + "/server.pem"});
-    ready = nghttpd->waitForStarted() && waitUntil([] {
-      QTcpSocket probe;
-      probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-      return probe.waitForConnected(100);
-    }, std::chrono::seconds(10));
+    nghttpd->start(QStringLiteral("nghttpd"),
+                   {"-d", d + "/www", QString::number(port), d + "/server.key", d + "/server.pem"});
+    ready =
+        nghttpd->waitForStarted() && waitUntil(
+                                         [] {
+                                           QTcpSocket probe;
+                                           probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+                                           return probe.waitForConnected(100);
+                                         },
+                                         std::chrono::seconds(10));
   }
 
   static void TearDownTestSuite() {
@@ -113,7 +123,8 @@ TEST_F(TlsHttp2, HostNameMismatchFailsOnlyWhenVerifying) {
   // The certificate names 127.0.0.1 and localhost, not 127.0.0.2.
   host::CommandResult verified = host.execute(httpRequest("GET", url("127.0.0.2")));
   ASSERT_FALSE(verified);
-  EXPECT_EQ(verified.error().rfind("error sending request for url (" + url("127.0.0.2") + ")", 0), 0u) << verified.error();
+  EXPECT_EQ(verified.error().rfind("error sending request for url (" + url("127.0.0.2") + ")", 0), 0u)
+      << verified.error();
 
   host::CommandResult unverified = host.execute(httpRequest("GET", url("127.0.0.2"), {{"verifyTls", false}}));
   ASSERT_TRUE(unverified) << unverified.error();
@@ -135,7 +146,8 @@ TEST_F(TlsHttp2, TheTestCaIsNotTrustedWithoutTheExtraSetting) {
 TEST(BuiltInRoots, TheMozillaListIsCompiledIn) {
   const std::string pem = host::http::kBuiltinRootCertificatesPem;
   std::size_t certificates = 0;
-  for (std::size_t at = pem.find("BEGIN CERTIFICATE"); at != std::string::npos; at = pem.find("BEGIN CERTIFICATE", at + 1)) {
+  for (std::size_t at = pem.find("BEGIN CERTIFICATE"); at != std::string::npos;
+       at = pem.find("BEGIN CERTIFICATE", at + 1)) {
     ++certificates;
   }
   EXPECT_GT(certificates, 100u);

@@ -59,10 +59,16 @@ TEST_F(SecretCommands, StoresReplacesAndDeletesOneValuePerExactKey) {
   const std::string key = uniqueKey("Token");
   const std::string lower = key.substr(0, 5) + "token" + key.substr(10);  // differs only in case
   ASSERT_NE(key, lower);
-  struct Step { std::string key; std::string value; };
+  struct Step {
+    std::string key;
+    std::string value;
+  };
   // An empty value, non-ASCII text and a long value all come back exactly.
-  const std::vector<Step> values = {{key, "first"}, {key, ""}, {key, "s\u00e9cr\u00e8t \u2603 \"quoted\""},
-                                    {key, std::string(4000, 'x')}, {key, "final"}};
+  const std::vector<Step> values = {{key, "first"},
+                                    {key, ""},
+                                    {key, "s\u00e9cr\u00e8t \u2603 \"quoted\""},
+                                    {key, std::string(4000, 'x')},
+                                    {key, "final"}};
   for (const Step& step : values) {
     ASSERT_TRUE(set(step.key, step.value).ok());
     host::CommandResult read = get(step.key);
@@ -122,7 +128,8 @@ TEST_F(SecretCommands, MissingArgumentsAreRefusedByTheBridge) {
   EXPECT_EQ(result.error(), "command secret_set missing required key value");
   result = call("secret_get", {{"key", 5}});
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "invalid args `key` for command `secret_get`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(result.error(),
+            "invalid args `key` for command `secret_get`: invalid type: integer `5`, expected a string");
 }
 
 struct CliRun {
@@ -185,8 +192,8 @@ class BusWithoutSecretService {
                    .arg(dir_.path())
                    .toUtf8());
     file.close();
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(10000)) return;
     if (!waitUntil([this] { return daemon_.canReadLine(); }, std::chrono::seconds(10))) return;
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -211,10 +218,14 @@ TEST(SecretCommandsWithoutStore, EveryCommandSaysTheStoreCannotBeReached) {
   QProcessEnvironment noService = QProcessEnvironment::systemEnvironment();
   noService.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
 
-  struct Case { const char* what; QProcessEnvironment environment; };
+  struct Case {
+    const char* what;
+    QProcessEnvironment environment;
+  };
   const std::vector<Case> cases = {{"no session bus", noBus}, {"a bus without a Secret Service", noService}};
-  const std::vector<std::pair<std::string, core::Json>> commands = {
-      {"secret_set", {{"key", "k"}, {"value", "v"}}}, {"secret_get", {{"key", "k"}}}, {"secret_delete", {{"key", "k"}}}};
+  const std::vector<std::pair<std::string, core::Json>> commands = {{"secret_set", {{"key", "k"}, {"value", "v"}}},
+                                                                    {"secret_get", {{"key", "k"}}},
+                                                                    {"secret_delete", {{"key", "k"}}}};
   for (const Case& c : cases) {
     for (const auto& [command, args] : commands) {
       CliRun run = invoke(command, args, c.environment);

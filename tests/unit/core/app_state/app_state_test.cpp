@@ -44,7 +44,9 @@ TEST(AppStateHydrate, LoadsLocalContentPurgesOldTombstonesAndKeepsOneActiveEnvir
     auto repository = db::Repository::forFile(path);
     ASSERT_TRUE(repository->upsertCollection(collection("local", std::nullopt, std::nullopt)).ok());
     ASSERT_TRUE(repository->upsertCollection(collection("cloud", std::string("ws-1"), std::nullopt)).ok());
-    ASSERT_TRUE(repository->upsertCollection(collection("old-trash", std::nullopt, std::string("2020-01-01T00:00:00.000Z"))).ok());
+    ASSERT_TRUE(
+        repository->upsertCollection(collection("old-trash", std::nullopt, std::string("2020-01-01T00:00:00.000Z")))
+            .ok());
     ASSERT_TRUE(repository->environments().save(environment("env-old", "2026-02-01T00:00:00.000Z")).ok());
     ASSERT_TRUE(repository->environments().save(environment("env-new", "2026-03-01T00:00:00.000Z")).ok());
   }

@@ -134,7 +134,8 @@ TEST_F(FrameStateTest, WorkspaceSwitchTitleQuotesTheWorkspaceOrSaysWorkspace) {
   const std::pair<QString, QString> cases[] = {
       {"Team API", QString::fromUtf8("Switching to \u201cTeam API\u201d\u2026")},
       {"", QString::fromUtf8("Switching to workspace\u2026")},
-      {QString::fromUtf8("\u201cQ3\u201d & <b>"), QString::fromUtf8("Switching to \u201c\u201cQ3\u201d & <b>\u201d\u2026")},
+      {QString::fromUtf8("\u201cQ3\u201d & <b>"),
+       QString::fromUtf8("Switching to \u201c\u201cQ3\u201d & <b>\u201d\u2026")},
   };
   for (const auto& [label, title] : cases) {
     frame.setWorkspaceSwitching(true, label);

@@ -12,9 +12,9 @@ TEST(LayoutPrefs, PaneSizesFromStoredText) {
     double expected;
   };
   const Case cases[] = {
-      {std::nullopt, 240}, {QString("1000"), 480}, {QString("abc"), 240}, {QString("-5"), 180},
-      {QString("312"), 312}, {QString("312.5"), 312.5}, {QString(""), 240}, {QString("NaN"), 240},
-      {QString("inf"), 240}, {QString("1e9"), 480}, {QString(" 300 "), 300},
+      {std::nullopt, 240},   {QString("1000"), 480},    {QString("abc"), 240},   {QString("-5"), 180},
+      {QString("312"), 312}, {QString("312.5"), 312.5}, {QString(""), 240},      {QString("NaN"), 240},
+      {QString("inf"), 240}, {QString("1e9"), 480},     {QString(" 300 "), 300},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(paneSizeFromStored(c.stored, panes::kSidebar), c.expected)
@@ -31,7 +31,7 @@ TEST(LayoutPrefs, FlagRules) {
     bool onlyIfOne;
   };
   const Case cases[] = {
-      {std::nullopt, true, false}, {QString("0"), false, false}, {QString("1"), true, true},
+      {std::nullopt, true, false},     {QString("0"), false, false},   {QString("1"), true, true},
       {QString("false"), true, false}, {QString("true"), true, false}, {QString(""), true, false},
   };
   for (const Case& c : cases) {
@@ -48,12 +48,10 @@ TEST(LayoutPrefs, DragDirectionFollowsTheHandleEdge) {
   };
   // Start at 300; the pointer moves 40 px right/down (+) or left/up (−).
   const Case cases[] = {
-      {HandleEdge::Right, 500, 540, 340},  // right handle: dragging right widens
-      {HandleEdge::Right, 500, 460, 260},
-      {HandleEdge::Left, 500, 460, 340},   // left handle (sidebar when swapped): dragging left widens
-      {HandleEdge::Left, 500, 540, 260},
-      {HandleEdge::Bottom, 100, 140, 340},
-      {HandleEdge::Top, 100, 140, 260},
+      {HandleEdge::Right, 500, 540, 340},                                       // right handle: dragging right widens
+      {HandleEdge::Right, 500, 460, 260},   {HandleEdge::Left, 500, 460, 340},  // left handle (sidebar when swapped):
+                                                                                // dragging left widens
+      {HandleEdge::Left, 500, 540, 260},    {HandleEdge::Bottom, 100, 140, 340}, {HandleEdge::Top, 100, 140, 260},
       {HandleEdge::Right, 500, 500.6, 301},  // whole pixels
       {HandleEdge::Right, 500, 2000, 480},   // clamped
       {HandleEdge::Left, 500, 2000, 180},

@@ -15,7 +15,8 @@ namespace vexlo::core::testdata {
 
 using vexlo::core::Json;
 
-inline records::Collection makeCollection(const std::string& id, std::optional<std::string> workspaceId = std::nullopt) {
+inline records::Collection makeCollection(const std::string& id,
+                                          std::optional<std::string> workspaceId = std::nullopt) {
   records::Collection c;
   c.id = id;
   c.workspaceId = std::move(workspaceId);
@@ -25,7 +26,7 @@ inline records::Collection makeCollection(const std::string& id, std::optional<s
 }
 
 inline records::Folder makeFolder(const std::string& id, const std::string& collectionId,
-                         std::optional<std::string> workspaceId = std::nullopt) {
+                                  std::optional<std::string> workspaceId = std::nullopt) {
   records::Folder f;
   f.id = id;
   f.collectionId = collectionId;
@@ -35,7 +36,7 @@ inline records::Folder makeFolder(const std::string& id, const std::string& coll
 }
 
 inline records::Request makeRequest(const std::string& id, const std::string& collectionId,
-                           std::optional<std::string> workspaceId = std::nullopt) {
+                                    std::optional<std::string> workspaceId = std::nullopt) {
   records::Request r = records::newRequestRecord();
   r.id = id;
   r.collectionId = collectionId;

@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 
 #include "core/app_paths.h"
-#include "core/db/repository.h"
 #include "core/db/internal/schema.h"
+#include "core/db/repository.h"
 #include "core/db/sqlite_database.h"
 
 using namespace vexlo::core;
@@ -304,9 +304,9 @@ TEST(Schema, AFailingMigrationFailsTheOpenAndLeavesTheFileAsItWas) {
   {
     auto old = openFile(dir);
     ASSERT_TRUE(old);
-    for (const char* sql : {"CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-                            "INSERT INTO meta (key, value) VALUES ('kept', 'yes')",
-                            "CREATE VIEW requests AS SELECT 'r1' AS id"})
+    for (const char* sql :
+         {"CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+          "INSERT INTO meta (key, value) VALUES ('kept', 'yes')", "CREATE VIEW requests AS SELECT 'r1' AS id"})
       ASSERT_TRUE(old->exec(sql).ok()) << sql;
     before = schemaOf(*old);
   }
@@ -359,8 +359,7 @@ TEST(DatabaseFiles, AreOwnerOnlyWhateverTheUmaskAndAreTightenedOnStart) {
 
     // An earlier version left everything readable by all; another connection keeps the WAL files.
     sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "INSERT INTO meta (key, value) VALUES ('k', 'v')", nullptr, nullptr, nullptr),
               SQLITE_OK);
     ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);

@@ -111,7 +111,8 @@ TEST_F(SyncQueueTest, PayloadsHaveTheCloudColumnsInOrderAndNoOwnerOrUpdatedAt) {
   Request r = makeRequest("r1", "c1", "w1");
   r.method = "patch";
   ASSERT_TRUE(repo_->upsertRequest(r).ok());
-  for (const auto& [rowId, table] : std::vector<std::pair<std::string, std::string>>{{"f1", "folders"}, {"r1", "requests"}}) {
+  for (const auto& [rowId, table] :
+       std::vector<std::pair<std::string, std::string>>{{"f1", "folders"}, {"r1", "requests"}}) {
     const Json payload = queuedPayload(rowId);
     std::vector<std::string> keys;
     for (const auto& [k, v] : payload.items()) keys.push_back(k);
@@ -161,7 +162,8 @@ TEST_F(SyncQueueTest, SecretValuesNeverReachARowOrAPayload) {
                           "SELECT variables AS v FROM globals", "SELECT payload AS v FROM sync_queue"}) {
     auto rows = database().select(sql);
     ASSERT_FALSE(rows->empty()) << sql;
-    for (const Row& row : *rows) EXPECT_EQ(row.text("v")->find("abc"), std::string::npos) << sql << ": " << *row.text("v");
+    for (const Row& row : *rows)
+      EXPECT_EQ(row.text("v")->find("abc"), std::string::npos) << sql << ": " << *row.text("v");
   }
   EXPECT_EQ(queuedPayload("c1")["variables"][0]["value"], "");
   EXPECT_EQ(queuedPayload("c1")["variables"][1]["value"], "h");
@@ -219,7 +221,12 @@ TEST(HistoryCap, CountsUtf16UnitsAndCapsAlreadyTruncatedBodies) {
       {std::string(64000, 'a'), false, 64000, false},
       {std::string(10, 'a'), true, 10, true},
       {std::string(63999, 'a') + emoji, false, 63999, true},  // the pair is not split
-      {[&] { std::string s; for (int i = 0; i < 32000; ++i) s += emoji; return s; }(), false, 64000, false},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 32000; ++i) s += emoji;
+         return s;
+       }(),
+       false, 64000, false},
   };
   for (const Case& c : cases) {
     ResponseRecord r = emptyResponse();

@@ -173,8 +173,8 @@ TEST_F(RepositoryTest, PurgeRemovesOnlyTombstonesOlderThan30Days) {
 
 TEST_F(RepositoryTest, SetActiveLeavesOneActiveEnvironmentInTheWholeDatabase) {
   auto& envs = repo_->environments();
-  for (const auto& [id, collection] : std::vector<std::pair<std::string, std::string>>{
-           {"a1", "A"}, {"a2", "A"}, {"b1", "B"}, {"b2", "B"}}) {
+  for (const auto& [id, collection] :
+       std::vector<std::pair<std::string, std::string>>{{"a1", "A"}, {"a2", "A"}, {"b1", "B"}, {"b2", "B"}}) {
     Environment e;
     e.id = id;
     e.collectionId = collection;
@@ -339,9 +339,14 @@ TEST_F(RepositoryTest, ColumnDecodingAgreesWithTheJsonCodecs) {
       Json j = parseJsonText(text);
       return j.is_discarded() ? Json() : j;
     };
-    Json asJson{{"id", "r"}, {"collectionId", "c"}, {"name", "n"}, {"method", "GET"},
-                {"headers", parsedOr(c.headers)}, {"queryParams", parsedOr(c.headers)},
-                {"createdAt", "t"}, {"updatedAt", "t"}};
+    Json asJson{{"id", "r"},
+                {"collectionId", "c"},
+                {"name", "n"},
+                {"method", "GET"},
+                {"headers", parsedOr(c.headers)},
+                {"queryParams", parsedOr(c.headers)},
+                {"createdAt", "t"},
+                {"updatedAt", "t"}};
     Request expected = requestFromJson(asJson);
     const Json body = parsedOr(c.body), auth = parsedOr(c.auth), settings = parsedOr(c.settings),
                scripts = parsedOr(c.scripts);

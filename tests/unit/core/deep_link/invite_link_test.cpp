@@ -19,8 +19,8 @@ TEST(ParseInviteToken, Table) {
   const Case cases[] = {
       {"zantro-api://invite?token=abc", "abc"},
       {"  zantro-api://invite?token=%20abc%20  ", "abc"},
-      {"zantro-api:/invite?token=abc", "abc"},         // one slash is repaired
-      {"ZANTRO-API:/invite?token=abc", "abc"},         // in any letter case
+      {"zantro-api:/invite?token=abc", "abc"},  // one slash is repaired
+      {"ZANTRO-API:/invite?token=abc", "abc"},  // in any letter case
       {"zantro-api://INVITE?token=abc", "abc"},
       {"https://app.example/functions/v1/invite-open?token=t1", "t1"},
       {"https://app.example/join/invite?token=t2", "t2"},

@@ -42,7 +42,7 @@ TEST(CodeEdits, TypingPairsAndStepsOverClosingCharacters) {
       {"|", '"', "\"|\""},
       {"|", '\'', "'|'"},
       {"x = |", '(', "x = (|)"},
-      {"{|}", '}', "{}|"},       // steps over the partner
+      {"{|}", '}', "{}|"},  // steps over the partner
       {"\"abc|\"", '"', "\"abc\"|"},
       {"[key]", '"', "\"[key]\""},  // wraps the selection and keeps it selected
       {"[a]b", '{', "{[a]}b"},
@@ -63,12 +63,9 @@ TEST(CodeEdits, EnterSplitsAPairWithIndentation) {
     const char* after;
   };
   const Case cases[] = {
-      {"{|}", "{\n  |\n}"},
-      {"  \"a\": [|]", "  \"a\": [\n    |\n  ]"},
-      {"f(|)", "f(\n  |\n)"},
-      {"{|]", "(none)"},
-      {"{}|", "(none)"},
-      {"[a]", "(none)"},
+      {"{|}", "{\n  |\n}"},   {"  \"a\": [|]", "  \"a\": [\n    |\n  ]"},
+      {"f(|)", "f(\n  |\n)"}, {"{|]", "(none)"},
+      {"{}|", "(none)"},      {"[a]", "(none)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
@@ -83,7 +80,8 @@ TEST(CodeEdits, BackspaceRemovesAnEmptyPair) {
     const char* after;
   };
   const Case cases[] = {
-      {"a{|}b", "a|b"}, {"[|]", "|"}, {"\"|\"", "|"}, {"'|'", "|"}, {"{|x}", "(none)"}, {"|{}", "(none)"}, {"(|]", "(none)"},
+      {"a{|}b", "a|b"},   {"[|]", "|"},      {"\"|\"", "|"},    {"'|'", "|"},
+      {"{|x}", "(none)"}, {"|{}", "(none)"}, {"(|]", "(none)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);

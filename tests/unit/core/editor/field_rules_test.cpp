@@ -58,7 +58,7 @@ TEST(CurlPaste, CommandsAreRecognisedAndOtherTextIsNot) {
       {"> curl https://x.io", true},
       {"# 12345678901234567890123 curl x", false},  // 25 characters between the marker and curl
       {"# 1234567890123456789012 curl x", true},    // 24
-      {"$ xcurl https://x.io", false},  // not the word curl
+      {"$ xcurl https://x.io", false},              // not the word curl
       {"https://api.example.com/curl", false},
       {"curly braces", false},
       {"", false},
@@ -79,9 +79,9 @@ TEST(Beautify, OfferedForRawJsonOrTextThatLooksLikeJson) {
     bool offered;
   };
   const Case cases[] = {
-      {"raw", "json", "{\"a\":1}", true},  {"raw", "json", "not json", true},  {"raw", "json", "  \n", false},
-      {"raw", "text", " [1,2]", true},     {"raw", "xml", "\xEF\xBB\xBF{}", true}, {"raw", "text", "hello", false},
-      {"none", "json", "{}", false},       {"form-data", "json", "{}", false},
+      {"raw", "json", "{\"a\":1}", true}, {"raw", "json", "not json", true},      {"raw", "json", "  \n", false},
+      {"raw", "text", " [1,2]", true},    {"raw", "xml", "\xEF\xBB\xBF{}", true}, {"raw", "text", "hello", false},
+      {"none", "json", "{}", false},      {"form-data", "json", "{}", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + "/" + c.language + "/" + c.raw);

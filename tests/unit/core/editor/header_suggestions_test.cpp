@@ -15,8 +15,8 @@ TEST(HeaderSuggestions, RanksBetweenEqualAndContainedWithoutHyphens) {
     int rank;
   };
   const Case cases[] = {
-      {"Accept", "accept", 0},         {"Accept-Encoding", "ACCEPT", 1},  {"Content-Type", "contentt", 2},
-      {"X-Forwarded-For", "for", 3},   {"X-Forwarded-For", "dedfor", 4},  {"Accept", "xyz", -1},
+      {"Accept", "accept", 0},           {"Accept-Encoding", "ACCEPT", 1}, {"Content-Type", "contentt", 2},
+      {"X-Forwarded-For", "for", 3},     {"X-Forwarded-For", "dedfor", 4}, {"Accept", "xyz", -1},
       {"If-None-Match", "nonematch", 4},
   };
   for (const Case& c : cases) {
@@ -45,8 +45,7 @@ TEST(HeaderSuggestions, NamesSortByRankThenNameAndStopAtTwelve) {
 }
 
 TEST(HeaderSuggestions, ValuesFollowTheHeaderName) {
-  EXPECT_EQ(headerValueSuggestions("  content-TYPE ", "json"),
-            (Names{"application/graphql+json", "application/json"}));
+  EXPECT_EQ(headerValueSuggestions("  content-TYPE ", "json"), (Names{"application/graphql+json", "application/json"}));
   const Names accept = headerValueSuggestions("Accept", "");
   ASSERT_EQ(accept.size(), 12u);  // every media type ranks 10, sorted by value
   EXPECT_EQ(accept.front(), "*/*");

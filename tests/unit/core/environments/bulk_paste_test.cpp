@@ -22,11 +22,11 @@ TEST(BulkPasteParse, OneLineGivesKeyValueAndSecrecy) {
   const std::vector<LineCase> cases = {
       {"export API_KEY=\"abc\"", "API_KEY", "abc", true},
       {"EXPORT\tapi-key = 'abc'", "api-key", "abc", true},
-      {"base: x=y", "base", "x=y", false},          // ":" before "=": split at ":"
-      {"a=b:c", "a", "b:c", false},                 // "=" before ":": split at "="
+      {"base: x=y", "base", "x=y", false},  // ":" before "=": split at ":"
+      {"a=b:c", "a", "b:c", false},         // "=" before ":": split at "="
       {"url: https://h:8080/x", "url", "https://h:8080/x", false},
       {"  host = example.test  ", "host", "example.test", false},
-      {"{{host}}=x", "host", "x", false},           // braces leave the key
+      {"{{host}}=x", "host", "x", false},  // braces leave the key
       {"\"quoted\"='v'", "quoted", "v", false},
       {"name=\"only one side", "name", "\"only one side", false},
       {"name=\"mixed'", "name", "\"mixed'", false},
@@ -34,13 +34,13 @@ TEST(BulkPasteParse, OneLineGivesKeyValueAndSecrecy) {
       {"header=Bearer xyz", "header", "Bearer xyz", true},  // a bearer value, whatever the key
       {"h=bearer\txyz", "h", "bearer\txyz", true},
       {"h=Bearerxyz", "h", "Bearerxyz", false},
-      {"exported=1", "exported", "1", false},        // "export" needs white space after it
+      {"exported=1", "exported", "1", false},  // "export" needs white space after it
       {"Token=1", "Token", "1", true},
       {"access_token=1", "access_token", "1", true},
       {"client-secret=1", "client-secret", "1", true},
       {"RefreshToken=1", "RefreshToken", "1", true},
       {"passwd=1", "passwd", "1", true},
-      {"my_token=1", "my_token", "1", false},        // the whole key must be a credential name
+      {"my_token=1", "my_token", "1", false},  // the whole key must be a credential name
       {"apikeys=1", "apikeys", "1", false},
       {"api__key=1", "api__key", "1", false},
   };
@@ -69,11 +69,8 @@ TEST(BulkPasteParse, SkipsCommentsAndReportsLinesItCannotRead) {
   ASSERT_EQ(result.variables.size(), 1u);
   EXPECT_EQ(result.variables[0], (PastedVariable{"ok", "1", 9, false}));
   const std::vector<SkippedLine> expected = {
-      {4, "=value", kExpectedKeyValue},
-      {5, "plain text", kExpectedKeyValue},
-      {6, "{{}}=1", kMissingVariableName},
-      {7, ":x=1", kExpectedKeyValue},
-      {8, "  \"\"  : v", kMissingVariableName},
+      {4, "=value", kExpectedKeyValue}, {5, "plain text", kExpectedKeyValue},     {6, "{{}}=1", kMissingVariableName},
+      {7, ":x=1", kExpectedKeyValue},   {8, "  \"\"  : v", kMissingVariableName},
   };
   EXPECT_EQ(result.skipped, expected);
 }
@@ -101,14 +98,14 @@ Variable var(std::string id, std::string key, std::string value, bool secret = f
 }
 
 TEST(BulkPasteApply, MergeKeepsIdPlaceAndSecrecyAndAppendsNewKeys) {
-  const std::vector<Variable> existing = {var("1", "HOST", "a", true), var("2", "port", "80"),
-                                          var("3", "", "orphan"), var("4", "Port", "8080", false, false)};
+  const std::vector<Variable> existing = {var("1", "HOST", "a", true), var("2", "port", "80"), var("3", "", "orphan"),
+                                          var("4", "Port", "8080", false, false)};
   const std::vector<Variable> pasted = {var("p1", "host", "b"), var("p2", "token", "t", true),
                                         var("p3", "PORT", "9090")};
   const std::vector<Variable> merged = applyBulkPaste(existing, pasted, PasteMode::Merge);
   const std::vector<Variable> expected = {
-      var("1", "host", "b", true),   // old id, new spelling and value, still secret
-      var("4", "PORT", "9090"),      // the later duplicate won at the earlier place, then took the paste
+      var("1", "host", "b", true),  // old id, new spelling and value, still secret
+      var("4", "PORT", "9090"),     // the later duplicate won at the earlier place, then took the paste
       var("p2", "token", "t", true),
   };
   EXPECT_EQ(merged, expected);

@@ -96,8 +96,7 @@ TEST(QueryString, ParseRowsShapes) {
 // A key that a disabled row also has, typed into the URL: the URL's row and the disabled row both
 // survive with distinct ids, and repeated edits never duplicate an id.
 TEST(QueryString, DisabledRowWhoseKeyReappearsKeepsIdsUnique) {
-  const std::vector<KeyValueRow> previous{
-      {"d1", "a", "2", false}, {"e1", "a", "1", true}, {"e2", "b", "x", true}};
+  const std::vector<KeyValueRow> previous{{"d1", "a", "2", false}, {"e1", "a", "1", true}, {"e2", "b", "x", true}};
   auto rows = rowsFromUrl("https://h/p?a=1&a=9&b=x", previous);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], (KeyValueRow{"e1", "a", "1", true}));  // the enabled row keeps its identity

@@ -76,17 +76,17 @@ TEST(Text, TrimRemovesUnicodeSpacesLikeScripts) {
 TEST(RecordJson, RequestRoundTripsWithExactFieldNames) {
   Request r = newRequestRecord(Json{{"name", "List users"}, {"collectionId", "c1"}, {"method", "POST"}});
   r.body.raw = "{\"a\":1}";
-  r.body.formData = std::vector<FormDataRow>{withChosenFile(FormDataRow{"f1", "upload", "", true, "text", {}, {}},
-                                                            "C:\\data\\photo.png")};
+  r.body.formData = std::vector<FormDataRow>{
+      withChosenFile(FormDataRow{"f1", "upload", "", true, "text", {}, {}}, "C:\\data\\photo.png")};
   r.auth.type = "apikey";
   r.auth.apiKeyName = "X-Key";
   const Json j = toJson(r);
   std::vector<std::string> keys;
   for (const auto& [k, v] : j.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "workspaceId", "ownerId", "collectionId", "folderId", "name",
-                                            "method", "url", "headers", "queryParams", "body", "auth", "settings",
-                                            "scripts", "sortOrder", "createdBy", "updatedBy", "createdAt",
-                                            "updatedAt", "deletedAt"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id",        "workspaceId", "ownerId",   "collectionId", "folderId",
+                                            "name",      "method",      "url",       "headers",      "queryParams",
+                                            "body",      "auth",        "settings",  "scripts",      "sortOrder",
+                                            "createdBy", "updatedBy",   "createdAt", "updatedAt",    "deletedAt"}));
   EXPECT_TRUE(j["workspaceId"].is_null());
   EXPECT_EQ(j["body"]["formData"][0]["fileName"], "photo.png");
   EXPECT_EQ(j["body"]["formData"][0]["value"], "C:\\data\\photo.png");
@@ -157,7 +157,7 @@ TEST(RecordJson, ResponseArrivalNormalisation) {
 TEST(RecordJson, OutOfRangeResponseTimestampsReadAsNow) {
   const std::vector<Json> hostile{1e300,
                                   -1e300,
-                                  1.7e308,  // finite, but not once in milliseconds
+                                  1.7e308,         // finite, but not once in milliseconds
                                   253402300800.0,  // the first second of the year 10000
                                   -62135596801.0,  // the last second before the year 1
                                   Json(std::numeric_limits<std::int64_t>::max()),

@@ -23,8 +23,8 @@ TEST(Utf8, ValidationAgreesWhateverTheSplit) {
       {"abcdefgh\x80ijklmnop", false, "abcdefgh\xEF\xBF\xBDijklmnop"},
       {"\xF0\x9F\x98\x80 emoji", true, "\xF0\x9F\x98\x80 emoji"},
       {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is not UTF-8
-      {"\xE2\x82x", false, "\xEF\xBF\xBDx"},                               // truncated sequence, one U+FFFD
-      {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // overlong
+      {"\xE2\x82x", false, "\xEF\xBF\xBDx"},                            // truncated sequence, one U+FFFD
+      {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
   };
   for (const Utf8Case& c : cases) {
     EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
@@ -54,7 +54,9 @@ TEST(Utf8, CodePointsRoundTripAndBrokenSequencesBecomeOneReplacementEach) {
 // The two sets differ on purpose: U+0085 is Unicode white space but not JavaScript's, the
 // byte-order mark is JavaScript's but not Unicode's.
 TEST(WhiteSpace, EachSetTrimsItsOwnCharacters) {
-  struct Case { std::string text, unicode, js; };
+  struct Case {
+    std::string text, unicode, js;
+  };
   const std::vector<Case> cases = {
       {"\t\u00a0 host \u3000\n", "host", "host"},
       {"\u2003", "", ""},

@@ -19,7 +19,7 @@ inline records::Collection makeCollection(const std::string& id, std::int64_t so
 }
 
 inline records::Folder makeFolder(const std::string& id, const std::string& collectionId,
-                         std::optional<std::string> parent = std::nullopt, std::int64_t sortOrder = 0) {
+                                  std::optional<std::string> parent = std::nullopt, std::int64_t sortOrder = 0) {
   records::Folder f;
   f.id = id;
   f.name = "Folder " + id;
@@ -31,7 +31,7 @@ inline records::Folder makeFolder(const std::string& id, const std::string& coll
 }
 
 inline records::Request makeRequest(const std::string& id, const std::string& collectionId,
-                           std::optional<std::string> folder = std::nullopt, std::int64_t sortOrder = 0) {
+                                    std::optional<std::string> folder = std::nullopt, std::int64_t sortOrder = 0) {
   records::Request r = records::newRequestRecord();
   r.id = id;
   r.name = "Request " + id;

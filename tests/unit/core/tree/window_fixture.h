@@ -51,7 +51,9 @@ class WindowFixture : public ::testing::Test {
     data().currentRole = QStringLiteral("viewer");
     Q_EMIT data().roleChanged();
   }
-  std::optional<records::Collection> storedCollection(const std::string& id) { return seed().getCollectionById(id).value(); }
+  std::optional<records::Collection> storedCollection(const std::string& id) {
+    return seed().getCollectionById(id).value();
+  }
   std::optional<records::Folder> storedFolder(const std::string& id) { return seed().getFolderById(id).value(); }
   std::optional<records::Request> storedRequest(const std::string& id) { return seed().getRequestById(id).value(); }
   std::vector<app_state::Toast> toasts() { return state_->toasts()->toasts(); }

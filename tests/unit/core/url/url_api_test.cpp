@@ -28,20 +28,18 @@ TEST_P(UrlNormalisation, SerialisesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UrlNormalisation,
-    ::testing::Values(
-        NormalisationCase{"https://{{host}}/x", "https://{{host}}/x"},
-        NormalisationCase{"http://example.com/a b?c d#e f", "http://example.com/a%20b?c%20d#e%20f"},
-        NormalisationCase{"HTTP://EXAMPLE.com:80", "http://example.com/"},
-        NormalisationCase{"https://example.com:443/x", "https://example.com/x"},
-        NormalisationCase{"https://example.com:8443", "https://example.com:8443/"},
-        NormalisationCase{"http://127.0.0.1:8080/a/./b/../c", "http://127.0.0.1:8080/a/c"},
-        NormalisationCase{"http://[::1]:3000/", "http://[::1]:3000/"},
-        NormalisationCase{"http://bücher.example/", "http://xn--bcher-kva.example/"},
-        NormalisationCase{"zantro-api://invite?token=abc", "zantro-api://invite?token=abc"},
-        NormalisationCase{"http://example.com:65536/", nullptr},
-        NormalisationCase{"http://exa mple.com/", nullptr},
-        NormalisationCase{"/relative/only", nullptr},
-        NormalisationCase{"", nullptr}));
+    ::testing::Values(NormalisationCase{"https://{{host}}/x", "https://{{host}}/x"},
+                      NormalisationCase{"http://example.com/a b?c d#e f", "http://example.com/a%20b?c%20d#e%20f"},
+                      NormalisationCase{"HTTP://EXAMPLE.com:80", "http://example.com/"},
+                      NormalisationCase{"https://example.com:443/x", "https://example.com/x"},
+                      NormalisationCase{"https://example.com:8443", "https://example.com:8443/"},
+                      NormalisationCase{"http://127.0.0.1:8080/a/./b/../c", "http://127.0.0.1:8080/a/c"},
+                      NormalisationCase{"http://[::1]:3000/", "http://[::1]:3000/"},
+                      NormalisationCase{"http://bücher.example/", "http://xn--bcher-kva.example/"},
+                      NormalisationCase{"zantro-api://invite?token=abc", "zantro-api://invite?token=abc"},
+                      NormalisationCase{"http://example.com:65536/", nullptr},
+                      NormalisationCase{"http://exa mple.com/", nullptr}, NormalisationCase{"/relative/only", nullptr},
+                      NormalisationCase{"", nullptr}));
 
 TEST(UrlComponents, DeepLinkHasAnOpaqueHostAndReadableQuery) {
   auto url = parse("zantro-api://invite?token=a%2Bb&x=1+2");

@@ -41,9 +41,7 @@ std::vector<WptCase> loadCases() {
   return cases;
 }
 
-std::string describe(const Json& data) {
-  return "input " + data["input"].dump() + " base " + data["base"].dump();
-}
+std::string describe(const Json& data) { return "input " + data["input"].dump() + " base " + data["base"].dump(); }
 
 TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
   const std::vector<WptCase> cases = loadCases();
@@ -56,9 +54,9 @@ TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
     if (knownDifferences().count(input)) continue;
     ++checked;
 
-    vexlo::core::Result<vexlo::core::url::Url> parsed = data["base"].is_null()
-        ? vexlo::core::url::parse(input)
-        : vexlo::core::url::parse(input, data["base"].get<std::string>());
+    vexlo::core::Result<vexlo::core::url::Url> parsed =
+        data["base"].is_null() ? vexlo::core::url::parse(input)
+                               : vexlo::core::url::parse(input, data["base"].get<std::string>());
     if (data.value("failure", false)) {
       if (parsed) unexpected.push_back(describe(data) + ": parsed as " + parsed->href() + ", expected failure");
       continue;
@@ -69,9 +67,9 @@ TEST(UrlWpt, EveryCaseOfTheTableMatchesOrIsAKnownDifference) {
     }
     const vexlo::core::url::Url& url = *parsed;
     const std::vector<std::pair<std::string, std::string>> components = {
-        {"href", url.href()},         {"protocol", url.protocol()}, {"username", url.username},
-        {"password", url.password},   {"host", url.hostWithPort()}, {"hostname", url.hostname()},
-        {"port", url.portText()},     {"pathname", url.pathname()}, {"search", url.search()},
+        {"href", url.href()},       {"protocol", url.protocol()}, {"username", url.username},
+        {"password", url.password}, {"host", url.hostWithPort()}, {"hostname", url.hostname()},
+        {"port", url.portText()},   {"pathname", url.pathname()}, {"search", url.search()},
         {"hash", url.hash()},
     };
     for (const auto& [name, actual] : components) {
@@ -98,11 +96,10 @@ TEST(UrlWpt, KnownDifferencesStillDiffer) {
   for (const WptCase& wpt : loadCases()) {
     const std::string input = wpt.data["input"].get<std::string>();
     if (!knownDifferences().count(input)) continue;
-    vexlo::core::Result<vexlo::core::url::Url> parsed = wpt.data["base"].is_null()
-        ? vexlo::core::url::parse(input)
-        : vexlo::core::url::parse(input, wpt.data["base"].get<std::string>());
-    const bool passes = wpt.data.value("failure", false) ? !parsed
-                                                          : (parsed && parsed->href() == wpt.data["href"]);
+    vexlo::core::Result<vexlo::core::url::Url> parsed =
+        wpt.data["base"].is_null() ? vexlo::core::url::parse(input)
+                                   : vexlo::core::url::parse(input, wpt.data["base"].get<std::string>());
+    const bool passes = wpt.data.value("failure", false) ? !parsed : (parsed && parsed->href() == wpt.data["href"]);
     EXPECT_FALSE(passes) << describe(wpt.data) << " now matches; remove it from the list";
   }
 }

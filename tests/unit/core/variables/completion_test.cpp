@@ -9,7 +9,9 @@ using namespace vexlo::core::variables;
 
 namespace {
 
-Variable var(const std::string& key, bool enabled = true) { return Variable{"id-" + key, key, "v-" + key, false, enabled}; }
+Variable var(const std::string& key, bool enabled = true) {
+  return Variable{"id-" + key, key, "v-" + key, false, enabled};
+}
 
 std::vector<std::string> keysOf(const std::vector<Suggestion>& list) {
   std::vector<std::string> keys;
@@ -71,7 +73,7 @@ TEST(Completion, CreateOffer) {
     bool offer;
   };
   const std::vector<Case> cases{
-      {"1abc", false}, {"api.key-2", false}, {"api.key-3", true}, {" _x ", true},
+      {"1abc", false}, {"api.key-2", false}, {"api.key-3", true},    {" _x ", true},
       {"", false},     {"a b", false},       {"disabledName", true},
   };
   for (const Case& c : cases) EXPECT_EQ(canOfferCreate(scope, c.query), c.offer) << c.query;

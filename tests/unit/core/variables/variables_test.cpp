@@ -19,9 +19,9 @@ class ResolutionTest : public ::testing::Test {
   ResolutionTest() {
     scope.environmentName = "  Staging ";
     scope.collectionName = "Shop API";
-    scope.environment = {var("host", "env.example"), var("disabled", "x", false), var(" spaced ", "trim me"),
-                         var("dup", "first"), var("dup", "second"), var("token", "xyz", true, true),
-                         var("nested", "{{other}}"), var("blank", "")};
+    scope.environment = {
+        var("host", "env.example"), var("disabled", "x", false),     var(" spaced ", "trim me"), var("dup", "first"),
+        var("dup", "second"),       var("token", "xyz", true, true), var("nested", "{{other}}"), var("blank", "")};
     scope.collection = {var("host", "col.example"), var("colOnly", "c")};
     scope.global = {var("disabled", "global wins"), var("host", "global.example"), var("g", "1")};
     scope.workspaceVault = {vaultVariable("vaultKey", "s3cret")};
@@ -86,7 +86,7 @@ TEST_F(ResolutionTest, SubstituteReplacesAndReports) {
   const std::vector<Case> cases{
       {"https://{{host}}/x", "https://env.example/x", {}, {}},
       {"{{ host }}|{{ nope }}", "env.example|{{nope}}", {"nope"}, {}},
-      {"{{nested}}", "{{other}}", {}, {}},  // values are not scanned again
+      {"{{nested}}", "{{other}}", {}, {}},                         // values are not scanned again
       {"{{locked}} {{token}}", "{{locked}} xyz", {}, {"locked"}},  // defined names resolve even if denied
       {"{{a}} and {{a}} and {{b}}", "{{a}} and {{a}} and {{b}}", {"a", "b"}, {}},
       {"{{}} {{a{b}} {x}", "{{}} {{a{b}} {x}", {}, {}},
@@ -128,10 +128,10 @@ TEST(Scope, BuiltFromTheApplicationLists) {
 
 TEST(Tokens, SplitIntoTextAndPlaceholders) {
   using K = TextToken::Kind;
-  EXPECT_EQ(splitTokens("a{{ b }}c{{d}}"), (std::vector<TextToken>{{K::Text, "a", ""},
-                                                                  {K::Placeholder, "{{ b }}", "b"},
-                                                                  {K::Text, "c", ""},
-                                                                  {K::Placeholder, "{{d}}", "d"}}));
+  EXPECT_EQ(
+      splitTokens("a{{ b }}c{{d}}"),
+      (std::vector<TextToken>{
+          {K::Text, "a", ""}, {K::Placeholder, "{{ b }}", "b"}, {K::Text, "c", ""}, {K::Placeholder, "{{d}}", "d"}}));
   EXPECT_EQ(splitTokens("{{}}"), (std::vector<TextToken>{{K::Text, "{{}}", ""}}));
   EXPECT_TRUE(splitTokens("").empty());
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "interop/openapi/openapi_import.h"
 #include "interop/openapi/api_document.h"
+#include "interop/openapi/openapi_import.h"
 #include "support/test_env.h"
 
 namespace vexlo::interop::openapi {

@@ -76,8 +76,8 @@ TEST(ResizablePaneText, DescribesTheRoundedSizeAndItsRange) {
   ResizablePane pane;
   pane.setPane("requestEditor");
   pane.componentComplete();
-  const std::pair<double, const char*> cases[] = {{300.4, "300 (96\u2013900)"}, {312.5, "313 (96\u2013900)"},
-                                                  {5000, "900 (96\u2013900)"}};
+  const std::pair<double, const char*> cases[] = {
+      {300.4, "300 (96\u2013900)"}, {312.5, "313 (96\u2013900)"}, {5000, "900 (96\u2013900)"}};
   for (const auto& [size, text] : cases) {
     pane.setSize(size);
     EXPECT_EQ(pane.sizeDescription(), QString::fromUtf8(text)) << size;
