@@ -2,6 +2,7 @@
 // and without --preview the request stored as the dialog's "Import into Collection" stores it.
 #include <cstdio>
 
+#include "app/cli_headless_state.h"
 #include "app/cli_import.h"
 #include "app/cli_import_store.h"
 #include "core/json.h"
@@ -101,7 +102,7 @@ int runImportCurl(const QStringList& arguments) {
     print(Json{{"error", {{"message", message}, {"hint", ""}, {"warnings", Json::array()}}}});
     return 1;
   };
-  return runWithImportStore(
+  return runWithHeadlessState(
       [&out, &text, failed](core::app_state::AppState& state) -> QCoro::Task<int> {
         // Nothing is selected headless: the request goes to the first collection (or a new one).
         state.tree()->setActiveCollection(std::nullopt);

@@ -1,4 +1,5 @@
 // `vexlo-cli import openapi <url-or-path> [--preview]`: the Swagger tab's import, headless.
+#include "app/cli_headless_state.h"
 #include "app/cli_import.h"
 #include "app/cli_import_store.h"
 
@@ -31,7 +32,7 @@ int failWith(const std::string& message) {
 
 // Stores the document as the Swagger tab does.
 int storeOpenApi(const std::string& location) {
-  return runWithImportStore(
+  return runWithHeadlessState(
       [&location](core::app_state::AppState& state) -> QCoro::Task<int> {
         NotificationLog log(state);
         const core::imports::ImportOutcome outcome = co_await state.imports()->importSwagger(location);

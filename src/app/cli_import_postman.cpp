@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/cli_headless_state.h"
 #include "app/cli_import.h"
 #include "app/cli_import_store.h"
 #include "core/json.h"
@@ -37,7 +38,7 @@ int refuse(std::string_view message) {
 // Stores the file as the Postman tab does; an environment export goes to `collectionId`, which
 // must exist (without it the import is refused as in a window without a selected collection).
 int storePostman(const Json& file, const std::optional<std::string>& collectionId) {
-  return runWithImportStore(
+  return runWithHeadlessState(
       [&file, &collectionId](core::app_state::AppState& state) -> QCoro::Task<int> {
         if (collectionId && !state.data()->findCollection(*collectionId))
           co_return refuse("No collection with the id " + *collectionId);

@@ -1,21 +1,14 @@
-// The import store headless: a window's state over the user's database and keyring, for storing imports.
+// What `vexlo-cli import …` prints of a stored import: the records and the notifications shown.
 #pragma once
 
-#include <QCoroTask>
+#include <QString>
 
-#include <functional>
-#include <string>
+#include <vector>
 
 #include "core/app_state/app_state.h"
 #include "core/json.h"
 
 namespace vexlo::cli {
-
-// Hydrates a window's state over the user's database (secret values to the credential store,
-// documents downloaded through the engine), runs `action` and answers its exit status. When the
-// database cannot be loaded, `failed` prints the format's failure and answers the status.
-int runWithImportStore(const std::function<QCoro::Task<int>(core::app_state::AppState&)>& action,
-                       const std::function<int(const std::string&)>& failed);
 
 // The notifications shown since `before` notifications were shown, as [{kind, message}] in order.
 class NotificationLog {

@@ -1,27 +1,21 @@
 // `vexlo-cli send`: one request through the window's send pipeline, headless, with a JSON report.
 #include "app/cli_send.h"
 
-#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <optional>
 
+#include "app/cli_headless_state.h"
 #include "core/app_state/app_state.h"
 #include "core/db/repository.h"
 #include "core/json.h"
 #include "core/local_storage.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
-#include "host/bridge.h"
-#include "host/commands.h"
-#include "host/host_state.h"
-#include "host/http/bridge_http_exchange.h"
-#include "host/secrets/bridge_secret_store.h"
 
 namespace vexlo::cli {
 
@@ -259,36 +253,9 @@ int runSend(const QStringList& arguments) {
     return 2;
   }
 
-  host::HostState hostState;
-  host::Bridge bridge;
-  host::registerCommands(bridge, hostState);
-
-  // Preferences and the tab session of this run are its own: the application's stay untouched.
-  QTemporaryDir scratch;
-  if (!scratch.isValid()) return failWith("Could not create a temporary directory");
-  core::LocalStorage storage(scratch.filePath(QStringLiteral("storage.json")));
-
-  core::app_state::AppState::Options options;
-  options.secretStore = std::make_shared<host::secrets::BridgeSecretStore>(bridge);
-  options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
-  options.scriptRunner = core::scripts::engineScriptRunner();
-  core::app_state::AppState state(storage, options);
-
-  int status = 1;
-  QCoro::connect(
-      [](core::app_state::AppState& state, const SendArguments& args) -> QCoro::Task<int> {
-        co_await qCoro(&state, &core::app_state::AppState::hydrateFinished);
-        if (state.frame()->hasInitError()) co_return failWith(state.frame()->initError().toStdString());
-        co_return co_await runSend(state, args);
-      }(state, *args),
-      &state,
-      [&status](int result) {
-        status = result;
-        QCoreApplication::exit(0);
-      });
-  state.hydrate();
-  QCoreApplication::exec();
-  return status;
+  const SendArguments& sendArgs = *args;
+  return runWithHeadlessState([&sendArgs](core::app_state::AppState& state) { return runSend(state, sendArgs); },
+                              failWith);
 }
 
 }  // namespace vexlo::cli
