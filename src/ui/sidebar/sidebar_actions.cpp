@@ -2,15 +2,14 @@
 // request as cURL).
 #include "ui/sidebar/sidebar_actions.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include "core/app_state/workspace_data.h"
 #include "interop/export/postman_export.h"
 #include "interop/snippets/copy_curl.h"
 #include "ui/controls/clipboard.h"
+#include "ui/controls/save_location.h"
 
 namespace vexlo::ui {
 
@@ -22,11 +21,7 @@ void SidebarActions::setAppState(core::app_state::AppState* state) {
   Q_EMIT appStateChanged();
 }
 
-QUrl SidebarActions::exportFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  return QUrl::fromLocalFile(folder);
-}
+QUrl SidebarActions::exportFolder() { return defaultSaveFolder(); }
 
 bool SidebarActions::prepareExport(const QString& kind, const QString& id, const QString& collectionId) {
   pendingName_.clear();

@@ -4,9 +4,12 @@
 #include <QSysInfo>
 #include <QVariantMap>
 
+#include "ui/controls/save_location.h"
 #include "ui/frame/shortcut_texts.h"
 
 namespace vexlo::ui {
+
+QUrl ViewerTexts::saveFolder() { return defaultSaveFolder(); }
 
 ViewerTexts::ViewerTexts(QObject* parent) : QObject(parent), os_(ShortcutTexts::osFor(QSysInfo::productType())) {}
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 #include <QVariantList>
 
 namespace vexlo::ui {
@@ -27,6 +28,8 @@ class ViewerTexts : public QObject {
   Q_PROPERTY(QString saveTip READ saveTip CONSTANT)
   Q_PROPERTY(QString summaryLabel READ summaryLabel CONSTANT)
   Q_PROPERTY(QString saveFileName READ saveFileName CONSTANT)
+  // Where the save dialog starts: the downloads folder, else home.
+  Q_PROPERTY(QUrl saveFolder READ saveFolder CONSTANT)
   Q_PROPERTY(QString noHeaders READ noHeaders CONSTANT)
   Q_PROPERTY(QString noTests READ noTests CONSTANT)
   Q_PROPERTY(QString noTestsHint READ noTestsHint CONSTANT)
@@ -53,6 +56,7 @@ class ViewerTexts : public QObject {
   static QString saveTip() { return QStringLiteral("Save to file"); }
   static QString summaryLabel() { return QStringLiteral("Response summary"); }
   static QString saveFileName() { return QStringLiteral("response.txt"); }
+  static QUrl saveFolder();
   static QString noHeaders() { return QStringLiteral("No response headers"); }
   static QString noTests() { return QStringLiteral("No tests ran"); }
   static QString noTestsHint() {

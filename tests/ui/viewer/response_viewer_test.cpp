@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ class ResponseViewerTest : public test::MainWindowFixture {
       QQuickItem* loader = item("responseLoader");
       return loader && loader->property("status").toInt() == 1 && shown("responsePane");
     }));
-    settle();
+    waitForEditor();
   }
   // Sends the active tab (the editor's Send button belongs to the editor) and waits until the
   // panes show the response.
@@ -275,10 +276,20 @@ TEST_F(ResponseViewerTest, ASpilledBodyIsBrowsedByHeadAndTailAndSavedWhole) {
   EXPECT_TRUE(raw.contains(QStringLiteral("not shown in the viewer (Copy and Save include the entire file) …")));
   EXPECT_LE(raw.size(), 240'200);
 
-  // Save copies the spill file byte for byte (the native dialog hands over the path it chose).
+  // Save offers "response.txt" in the downloads folder (here home, which has none) and copies the
+  // spill file byte for byte.
   QTemporaryDir dir;
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", dir.path().toLocal8Bit());
+  click("saveButton");
+  QObject* dialog = view->rootObject()->findChild<QObject*>(QStringLiteral("saveDialog"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return dialog->property("visible").toBool(); }));
+  qputenv("HOME", home);
   const QString path = dir.filePath(QStringLiteral("response.txt"));
-  EXPECT_EQ(test::awaitTask(viewer()->saveToAndWait(path.toStdString())), std::nullopt);
+  EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), path);
+  acceptFileDialog();
+  ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(path).size() == static_cast<qint64>(body.size()); }));
   QFile saved(path);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.size(), static_cast<qint64>(body.size()));

@@ -37,11 +37,16 @@ Rectangle {
 
     FileDialog {
         id: saveDialog
+        objectName: "saveDialog"
         fileMode: FileDialog.SaveFile
         title: ViewerTexts.saveTip
-        currentFile: ViewerTexts.saveFileName
-        selectedFile: ViewerTexts.saveFileName
         onAccepted: pane.viewer.saveTo(String(selectedFile))
+    }
+    // Offers "response.txt" in the downloads folder each time.
+    function openSaveDialog() {
+        saveDialog.currentFolder = ViewerTexts.saveFolder
+        saveDialog.selectedFile = ViewerTexts.saveFolder + "/" + ViewerTexts.saveFileName
+        saveDialog.open()
     }
 
     ColumnLayout {
@@ -166,7 +171,7 @@ Rectangle {
                     icon: "download"
                     label: ViewerTexts.saveTip
                     tip: ViewerTexts.saveTip
-                    onClicked: if (enabled) saveDialog.open()
+                    onClicked: if (enabled) pane.openSaveDialog()
                 }
             }
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }
