@@ -99,6 +99,32 @@ class MainWindowFixture : public ::testing::Test {
     QTest::keyClick(view, key, modifiers);
     settle();
   }
+  // The request editor is made asynchronously: waits until it is ready and laid out, so that
+  // clicks into it land where its controls end up.
+  void waitForEditor() {
+    ASSERT_TRUE(waitUntil([&] {
+      QQuickItem* loader = item("requestEditorLoader");
+      return loader && loader->property("status").toInt() == 1 && shown("urlField") && shown("editorTab:settings");
+    }));
+    settle();
+    settle();
+  }
+  // Qt's own file dialog (there is no desktop dialog offscreen): presses its accepting button,
+  // which Qt 6.4 labels "Open" in save mode too.
+  void acceptFileDialog() {
+    QQuickItem* accept = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (accept = fileDialogAcceptButton(view->contentItem())) != nullptr; }));
+    settle();
+    click(accept);
+  }
+  static QQuickItem* fileDialogAcceptButton(QQuickItem* root) {
+    if (!root || !root->isVisible()) return nullptr;
+    const QString text = root->property("text").toString();
+    if (root->inherits("QQuickAbstractButton") && (text == "Save" || text == "Open")) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = fileDialogAcceptButton(child)) return found;
+    return nullptr;
+  }
   QString focusName() { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); }
   // With VEXLO_TEST_SCREENSHOTS=<dir>, keeps a picture of what the test looked at.
   void saveShot(const QString& name) {

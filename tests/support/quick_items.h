@@ -17,4 +17,15 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
   return nullptr;
 }
 
+// The same, among the items that are shown: hidden items (a list's delegates waiting for reuse,
+// a closed popup's contents) and everything below them are passed over.
+inline QQuickItem* findShownItem(QQuickItem* root, const QString& objectName) {
+  if (!root || !root->isVisible()) return nullptr;
+  if (root->objectName() == objectName) return root;
+  for (QQuickItem* child : root->childItems()) {
+    if (QQuickItem* found = findShownItem(child, objectName)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace vexlo::test

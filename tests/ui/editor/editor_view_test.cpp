@@ -52,13 +52,7 @@ class EditorViewTest : public test::MainWindowFixture {
     openMain();
     activate();
     app()->tabs()->openRequest(QString::fromStdString(request.id));
-    // The editor is made asynchronously: wait until it is ready and laid out before clicking into it.
-    ASSERT_TRUE(test::waitUntil([&] {
-      QQuickItem* loader = item("requestEditorLoader");
-      return loader && loader->property("status").toInt() == 1 && shown("urlField") && shown("editorTab:settings");
-    }));
-    settle();
-    settle();
+    waitForEditor();
   }
   QQuickItem* editorOf(const QString& field) { return test::findItem(item(field), "fieldEditor"); }
   QString fieldText(const QString& field) {

@@ -57,38 +57,19 @@ class SidebarExportTest : public test::MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
+  // The tree's rows are made asynchronously: waits until the row is there.
   QQuickItem* row(const QString& kind, const QString& name) {
+    QQuickItem* found = nullptr;
+    test::waitUntil(
+        [&] { return (found = test::findShownItem(item("sidebarTree"), kind + "Row:" + name)) != nullptr; });
     settle();
-    return findShown(item("sidebarTree"), kind + "Row:" + name);
-  }
-  static QQuickItem* findShown(QQuickItem* root, const QString& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-      if (QQuickItem* found = findShown(child, name)) return found;
-    return nullptr;
+    return found;
   }
   void clickWhenShown(const QString& name) {
     ASSERT_TRUE(test::waitUntil([&] { return shown(name); })) << name.toStdString();
     click(name);
   }
   QObject* exportDialog() { return view->rootObject()->findChild<QObject*>(QStringLiteral("exportDialog")); }
-  // Qt's own file dialog (there is no desktop dialog offscreen): its accepting button, which Qt
-  // 6.4 labels "Open" in save mode too.
-  static QQuickItem* acceptButton(QQuickItem* root) {
-    if (!root || !root->isVisible()) return nullptr;
-    const QString text = root->property("text").toString();
-    if (root->inherits("QQuickAbstractButton") && (text == "Save" || text == "Open")) return root;
-    for (QQuickItem* child : root->childItems())
-      if (QQuickItem* found = acceptButton(child)) return found;
-    return nullptr;
-  }
-  void clickSave() {
-    QQuickItem* save = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (save = acceptButton(view->contentItem())) != nullptr; }));
-    settle();
-    click(save);
-  }
   std::string readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
@@ -122,7 +103,7 @@ TEST_F(SidebarExportTest, CollectionMenuExportsThroughTheSaveDialogAndTellsTheNa
 
   EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(),
             dir_.filePath(QStringLiteral("My-API-beta2.postman_collection.json")));
-  clickSave();
+  acceptFileDialog();
   const QString path = dir_.filePath(QStringLiteral("My-API-beta2.postman_collection.json"));
   core::Result<collection_export::ExportFile> expected = collection_export::exportCollection(collection(), records());
   ASSERT_TRUE(expected.ok());
@@ -147,7 +128,7 @@ TEST_F(SidebarExportTest, FolderMenuAtThePointerExportsTheFolderAlone) {
   click("fileNameTextField");
   key(Qt::Key_A, Qt::ControlModifier);
   type("users.json");
-  clickSave();
+  acceptFileDialog();
   const QString path = dir_.filePath(QStringLiteral("users.json"));
   const core::Json document = core::Json::parse(readAll(path), nullptr, false);
   ASSERT_TRUE(document.is_object()) << QDir(dir_.path()).entryList(QDir::Files).join(", ").toStdString() << " / "

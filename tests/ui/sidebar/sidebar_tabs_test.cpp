@@ -47,18 +47,18 @@ class SidebarTabsTest : public test::MainWindowFixture {
     ASSERT_TRUE(test::waitUntil([&] { return shown(name); })) << name.toStdString();
     click(name);
   }
-  // The shown row of that kind and name (rows waiting for reuse are hidden), or null.
+  // The shown row of that kind and name (rows waiting for reuse are hidden), or null when none
+  // shows up: the tree makes its rows asynchronously.
   QQuickItem* row(const QString& kind, const QString& name) {
+    QQuickItem* found = nullptr;
+    test::waitUntil(
+        [&] { return (found = test::findShownItem(item("sidebarTree"), kind + "Row:" + name)) != nullptr; });
     settle();
-    return findShown(item("sidebarTree"), kind + "Row:" + name);
+    return found;
   }
-  static QQuickItem* findShown(QQuickItem* root, const QString& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-      if (QQuickItem* found = findShown(child, name)) return found;
-    }
-    return nullptr;
+  // Whether no such row shows, once the tree has caught up.
+  bool rowGone(const QString& kind, const QString& name) {
+    return test::waitUntil([&] { return test::findShownItem(item("sidebarTree"), kind + "Row:" + name) == nullptr; });
   }
   QQuickItem* childOf(QQuickItem* parent, const QString& name) { return findItem(parent, name); }
   bool popupOpen(const QString& name) {
@@ -162,7 +162,7 @@ TEST_F(SidebarTabsTest, ClicksToggleCollectionsAndFoldersAndOpenRequests) {
   settle();
   // A new collection collapses the others and becomes the active one.
   ASSERT_EQ(tree()->activeCollectionIdText(), second);
-  ASSERT_EQ(row("folder", "Admin"), nullptr);
+  ASSERT_TRUE(rowGone("folder", "Admin"));
 
   // A click on a collection makes it active and toggles it.
   click(row("collection", "First"));
@@ -172,7 +172,7 @@ TEST_F(SidebarTabsTest, ClicksToggleCollectionsAndFoldersAndOpenRequests) {
 
   // The folder's own flag: its request goes and comes back.
   click(row("folder", "Admin"));
-  EXPECT_EQ(row("request", "Login"), nullptr);
+  EXPECT_TRUE(rowGone("request", "Login"));
   click(row("folder", "Admin"));
   ASSERT_NE(row("request", "Login"), nullptr);
 
@@ -182,7 +182,7 @@ TEST_F(SidebarTabsTest, ClicksToggleCollectionsAndFoldersAndOpenRequests) {
 
   click(row("collection", "First"));
   EXPECT_FALSE(tree()->expandedCollectionIdsText().contains(first));
-  EXPECT_EQ(row("folder", "Admin"), nullptr);
+  EXPECT_TRUE(rowGone("folder", "Admin"));
 }
 
 TEST_F(SidebarTabsTest, RightClickOnARequestOpensItInATabEvenWhenTheMenuIsDismissed) {

@@ -50,8 +50,7 @@ class SnippetPanelTest : public test::MainWindowFixture {
     openMain();
     activate();
     app()->tabs()->openRequest(QString::fromStdString(request_.id));
-    ASSERT_TRUE(test::waitUntil([&] { return shown("urlField"); }));
-    settle();
+    waitForEditor();
   }
   QObject* snippetView() {
     QQuickItem* panel = item("snippetPanel");
