@@ -61,7 +61,8 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       editor_(data_, tabs_, tree_, send_, toasts_),
       viewer_(tabs_, send_, frame_, toasts_),
       imports_(
-          data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_) {
+          data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_),
+      variablesPanel_(data_, variables_, tree_, frame_, toasts_) {
   tree_.setTabs(&tabs_);
   tabs_.setTree(&tree_);
   send_.setHistory(&history_);
@@ -76,6 +77,7 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
   // New environments belong to the collection selected in the sidebar.
   variables_.setActiveCollectionProvider([this] { return tree_.activeCollectionId(); });
   toasts_.setReducedMotion(options.reducedMotion);
+  variablesPanel_.setSaveDelayMs(options_.variablesSaveDelayMs);
   // The counts, names and hints of this state follow the tree and the role.
   connect(&data_, &WorkspaceData::treeChanged, this, &AppState::dataChanged);
   connect(&data_, &WorkspaceData::roleChanged, this, &AppState::dataChanged);

@@ -11,6 +11,7 @@
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
 #include "core/editor/request_editor.h"
+#include "core/environments/variables_panel.h"
 #include "core/environments/variables_store.h"
 #include "core/imports/import_store.h"
 #include "core/records/records.h"
@@ -40,6 +41,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::tree::TreeStore* tree READ tree CONSTANT)
   Q_PROPERTY(vexlo::core::tabs::TabsStore* tabs READ tabs CONSTANT)
   Q_PROPERTY(vexlo::core::environments::VariablesStore* variables READ variables CONSTANT)
+  Q_PROPERTY(vexlo::core::environments::VariablesPanel* variablesPanel READ variablesPanel CONSTANT)
   Q_PROPERTY(vexlo::core::send::SendPipeline* send READ send CONSTANT)
   Q_PROPERTY(vexlo::core::send::HistoryStore* history READ historyStore CONSTANT)
   Q_PROPERTY(vexlo::core::editor::RequestEditor* editor READ editor CONSTANT)
@@ -70,6 +72,8 @@ class AppState : public QObject {
     std::shared_ptr<viewer::ResponseFiles> responseFiles = {};
     // The readers of cURL commands, Postman files and OpenAPI documents (none: imports refuse).
     imports::Converters importConverters = {};
+    // How long the variables panel waits after the last edit before it saves.
+    int variablesSaveDelayMs = environments::kPanelSaveDelayMs;
   };
 
   AppState(LocalStorage& storage, Options options, QObject* parent = nullptr);
@@ -82,6 +86,7 @@ class AppState : public QObject {
   tree::TreeStore* tree() { return &tree_; }
   tabs::TabsStore* tabs() { return &tabs_; }
   environments::VariablesStore* variables() { return &variables_; }
+  environments::VariablesPanel* variablesPanel() { return &variablesPanel_; }
   send::SendPipeline* send() { return &send_; }
   send::HistoryStore* historyStore() { return &history_; }
   editor::RequestEditor* editor() { return &editor_; }
@@ -143,6 +148,7 @@ class AppState : public QObject {
   editor::RequestEditor editor_;
   viewer::ResponseViewer viewer_;
   imports::ImportStore imports_;
+  environments::VariablesPanel variablesPanel_;
   bool hydrateStarted_ = false;
 };
 

@@ -83,6 +83,9 @@ class VariablesStore : public QObject {
   QCoro::Task<Result<bool>> saveGlobalVariables(std::vector<records::Variable> variables);
   QCoro::Task<Result<bool>> saveCollectionVariables(std::string collectionId, std::vector<records::Variable> variables);
   Q_INVOKABLE void clearCreatingEnvironment();
+  // The "Can't save in this workspace" notice, at most once every 8 s (the panel shows it when a
+  // viewer's edits would need saving).
+  void showViewOnly();
 
   // Lists read from the database with their secret values filled in (start-up, reloads,
   // workspace switches).
@@ -99,7 +102,6 @@ class VariablesStore : public QObject {
 
  private:
   bool mayEditVariables();
-  void showViewOnly();
   void showFailure(const std::string& message);
   void setCreating(std::optional<std::string> id);
   // Applies the active flag to the in-memory list (none for nothing).
