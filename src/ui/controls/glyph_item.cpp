@@ -179,6 +179,15 @@ QHash<QString, QPainterPath> makePaths() {
   p.lineTo(12, 10);
   paths.insert(QStringLiteral("chevron-up"), p);
 
+  // A padlock: the body and its shackle (secret variables).
+  p = {};
+  p.addRoundedRect(QRectF(3.5, 7, 9, 6.5), 1.5, 1.5);
+  p.moveTo(5.5, 7);
+  p.lineTo(5.5, 5);
+  p.arcTo(QRectF(5.5, 2.5, 5, 5), 180, -180);
+  p.lineTo(10.5, 7);
+  paths.insert(QStringLiteral("lock"), p);
+
   // A lens and its handle.
   p = {};
   p.addEllipse(QPointF(7, 7), 4.5, 4.5);
