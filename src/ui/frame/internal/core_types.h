@@ -8,6 +8,9 @@
 #include "core/app_state/toast_list.h"
 #include "core/editor/request_editor.h"
 #include "core/editor/row_table.h"
+#include "core/environments/environment_switcher.h"
+#include "core/environments/paste_variables.h"
+#include "core/environments/variables_panel.h"
 #include "core/environments/variables_store.h"
 #include "core/imports/import_store.h"
 #include "core/send/history_store.h"
@@ -65,6 +68,27 @@ struct VariablesStoreForeign {
   QML_FOREIGN(vexlo::core::environments::VariablesStore)
   QML_NAMED_ELEMENT(VariablesStore)
   QML_UNCREATABLE("Owned by the application state")
+};
+
+struct VariablesPanelForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::environments::VariablesPanel)
+  QML_NAMED_ELEMENT(VariablesPanel)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
+struct PasteVariablesForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::environments::PasteVariables)
+  QML_NAMED_ELEMENT(PasteVariables)
+  QML_UNCREATABLE("Owned by the variables panel")
+};
+
+struct EnvironmentSwitcherForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::environments::EnvironmentSwitcher)
+  QML_NAMED_ELEMENT(EnvironmentSwitcherModel)
+  QML_UNCREATABLE("Owned by the variables panel")
 };
 
 struct ImportStoreForeign {

@@ -10,6 +10,8 @@ import Vexlo
 Popup {
     id: dialog
     property string title: ""
+    // A short line above the title ("" for none).
+    property string kicker: ""
     // The close button's accessible name.
     property string closeLabel: "Close"
     property real dialogWidth: 440
@@ -69,6 +71,16 @@ Popup {
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
 
+        Text {
+            objectName: "dialogKicker"
+            visible: dialog.kicker !== ""
+            Layout.bottomMargin: -Theme.spacingL
+            text: dialog.kicker
+            color: Theme.accent
+            font.pixelSize: Theme.fontSizeCaption
+            font.weight: Font.DemiBold
+            font.capitalization: Font.AllUppercase
+        }
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacingM

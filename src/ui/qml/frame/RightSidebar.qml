@@ -10,6 +10,9 @@ Rectangle {
     required property ResizablePane pane
     required property Item space
     readonly property bool handleOnLeft: pane.edge === "left"
+    // Names that the variables views do not shadow with properties of their own.
+    readonly property Item sidebarItem: panel
+    readonly property AppState sidebarState: appState
     color: Theme.bgSidebar
     implicitWidth: pane.size
 
@@ -50,6 +53,32 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
+            Text {
+                objectName: "pasteVariablesAction"
+                visible: panel.frame.rightSidebarTab === "variables" && !panel.appState.variablesPanel.viewOnly
+                text: panel.appState.variablesPanel.texts.pasteAction
+                color: pasteArea.containsMouse || activeFocus ? Theme.text : Theme.textMuted
+                font.pixelSize: Theme.fontSizeSmall
+                font.weight: Font.DemiBold
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: panel.appState.variablesPanel.paste.setOpen(true)
+                Keys.onReturnPressed: panel.appState.variablesPanel.paste.setOpen(true)
+                Keys.onSpacePressed: panel.appState.variablesPanel.paste.setOpen(true)
+                MouseArea {
+                    id: pasteArea
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: panel.appState.variablesPanel.paste.setOpen(true)
+                }
+                Tip {
+                    text: panel.appState.variablesPanel.texts.pasteTip
+                    shown: pasteArea.containsMouse
+                }
+            }
             IconButton {
                 objectName: "closeRightSidebar"
                 icon: "close"
@@ -69,6 +98,21 @@ Rectangle {
                 active: panel.visible && panel.frame.rightSidebarTab === "code"
                 sourceComponent: SnippetPanel { appState: panel.appState }
             }
+            Loader {
+                objectName: "variablesTabLoader"
+                anchors.fill: parent
+                active: panel.visible && panel.frame.rightSidebarTab === "variables"
+                // The tab's own `panel` is the store: the sidebar is handed over by another name.
+                sourceComponent: VariablesTab { appState: sidebarState; area: sidebarItem }
+            }
+        }
+    }
+
+    // The paste dialog is made while it is open. (A Loader makes items only: the dialog sits in one.)
+    Loader {
+        active: !!panel.appState && panel.appState.variablesPanel.paste.open
+        sourceComponent: Item {
+            PasteVariablesDialog { appState: sidebarState }
         }
     }
 
