@@ -68,6 +68,8 @@ Rectangle {
 
         Item { Layout.fillWidth: true; Layout.fillHeight: true }
 
+        EnvironmentSwitcher { appState: bar.appState }
+
         IconButton {
             objectName: "importButton"
             icon: "import"
