@@ -28,8 +28,15 @@ ColumnLayout {
 
         EmptyRequestPane {
             anchors.fill: parent
-            visible: !requestArea.hasTab
+            visible: !requestArea.hasTab && column.appState.collectionCount > 0
             appState: column.appState
+        }
+        // Nothing to open at all: the welcome, made only while it is shown.
+        Loader {
+            objectName: "welcomeLoader"
+            anchors.fill: parent
+            active: !requestArea.hasTab && column.appState.collectionCount === 0
+            sourceComponent: WelcomeScreen { appState: column.appState }
         }
 
         ResizablePane { id: editorPane; pane: "requestEditor"; edge: "bottom" }
