@@ -230,5 +230,51 @@ TEST_F(VariablesUiTest, WelcomeActionsOpenTheImportDialogAndCreateACollection) {
   EXPECT_TRUE(shown("emptyRequestPane"));
 }
 
+TEST_F(VariablesUiTest, AnEmptySharedWorkspaceExplainsItselfByRole) {
+  ASSERT_TRUE(test::waitUntil([&] { return shown("welcomeScreen"); }));
+  auto* data = app()->data();
+  data->signedIn = true;
+  data->currentWorkspace = Workspace{"team", "Team <A>", false, std::string("owner-1"), "2026-01-01T00:00:00.000Z"};
+  struct Case {
+    QString role;
+    QString title;
+    QString text;
+    std::vector<QString> actions;
+    bool note;
+  };
+  const std::vector<Case> cases = {
+      {"member",
+       "No collections in this workspace",
+       "Collections saved under <b>Personal</b> only show there. To share with the team, create or import while "
+       "<b>Team &lt;A&gt;</b> is selected in the title bar.",
+       {"welcomeAction:import", "welcomeAction:newCollection"},
+       false},
+      {"viewer",
+       "Nothing to open yet",
+       "<b>Team &lt;A&gt;</b> does not have shared collections yet. You can send requests once they appear in the "
+       "sidebar.",
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.role.toStdString());
+    data->currentRole = c.role;
+    Q_EMIT data->roleChanged();
+    settle();
+    EXPECT_EQ(item("welcomeTitle")->property("text").toString(), c.title);
+    EXPECT_EQ(item("welcomeText")->property("text").toString(), c.text);
+    EXPECT_FALSE(shown("welcomeLogo"));
+    EXPECT_EQ(shown("welcomeNote"), c.note);
+    EXPECT_FALSE(shown("welcomeAction:swagger"));
+    for (const QString& action : c.actions) EXPECT_TRUE(shown(action)) << action.toStdString();
+  }
+  saveShot("welcome-viewer");
+  // The viewer's note names the workspace too.
+  EXPECT_EQ(item("welcomeNote")->property("text").toString(),
+            "An admin needs to create or save collections while <b>Team &lt;A&gt;</b> is selected in the workspace "
+            "menu \u2014 not Personal.");
+  EXPECT_FALSE(shown("welcomeAction:import"));
+}
+
 }  // namespace
 }  // namespace vexlo::ui
