@@ -77,6 +77,11 @@ class Repository {
   void setSyncPushEnabled(std::function<bool()> predicate) { pushEnabled_ = std::move(predicate); }
   void setUserSyncUserId(std::function<std::optional<std::string>()> provider) { syncUser_ = std::move(provider); }
   void setSyncQueueListener(std::function<void()> listener) { queueListener_ = std::move(listener); }
+  // What the wiring answers now, for writes made on another connection in this window's name
+  // (core/db/background_writes.h), and the call that tells the listener about their entries.
+  bool pushEnabled() const { return pushEnabled_ && pushEnabled_(); }
+  std::optional<std::string> syncUserId() const;
+  void notifyQueued();
 
   // Loading.
   Result<Snapshot> loadSnapshot();
@@ -140,8 +145,6 @@ class Repository {
   friend class SqliteEnvironmentAdapter;
   Repository(std::string path, bool memory) : path_(std::move(path)), memory_(memory), environments_(*this) {}
 
-  std::optional<std::string> syncUserId() const;
-  bool pushEnabled() const { return pushEnabled_ && pushEnabled_(); }
   // Stores one queue entry inside the caller's transaction; true when something was queued.
   Result<bool> enqueueInTransaction(Database& db, std::string_view table, const std::string& rowId,
                                     std::string_view operation, const Json& payload,
@@ -152,7 +155,6 @@ class Repository {
   Result<bool> writeCollection(Database& db, const records::Collection& c, WriteOptions options);
   Result<bool> writeFolder(Database& db, const records::Folder& f, WriteOptions options);
   Result<bool> writeRequest(Database& db, const records::Request& r, WriteOptions options);
-  void notifyQueued();
   // The workspace of a collection; nothing when the collection is missing or in no workspace.
   Result<std::optional<std::string>> collectionWorkspaceId(const std::string& collectionId);
   // Runs one statement that queues nothing, opening the database first.

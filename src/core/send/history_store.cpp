@@ -1,12 +1,14 @@
 // The request history: recording with its cap, the panel's search, and the Open, Re-run and Save actions.
 #include "core/send/history_store.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
+#include "core/db/background_writes.h"
 #include "core/db/repository.h"
 #include "core/records/ids.h"
 #include "core/records/record_json.h"
@@ -80,6 +82,7 @@ HistoryStore::HistoryStore(app_state::WorkspaceData& data, tabs::TabsStore& tabs
       tree_(tree),
       toasts_(toasts),
       repository_(std::move(repository)),
+      writes_(std::make_unique<db::BackgroundWrites>(repository_, this)),
       model_(*this) {
   // Start-up and reloads replace the whole list.
   connect(&data_, &app_state::WorkspaceData::historyChanged, this, [this] {
@@ -87,6 +90,8 @@ HistoryStore::HistoryStore(app_state::WorkspaceData& data, tabs::TabsStore& tabs
     Q_EMIT historyChanged();
   });
 }
+
+HistoryStore::~HistoryStore() = default;
 
 const std::vector<records::HistoryEntry>& HistoryStore::entries() const { return data_.history; }
 
@@ -128,16 +133,22 @@ void HistoryStore::refilter() {
 }
 
 void HistoryStore::record(records::HistoryEntry entry) {
-  const records::HistoryEntry stored = entry;
+  auto stored = std::make_shared<const records::HistoryEntry>(entry);
   data_.history.insert(data_.history.begin(), std::move(entry));
   if (data_.history.size() > static_cast<std::size_t>(records::HISTORY_LIMIT)) {
     data_.history.resize(static_cast<std::size_t>(records::HISTORY_LIMIT));
   }
-  db::Repository* repository = repository_();
-  if (!repository || !repository->insertHistory(stored)) {
-    toasts_.toast(QStringLiteral("danger"), QStringLiteral("Could not save request history"));
-  }
+  writes_->write([stored](db::Repository& repository) { return repository.insertHistory(*stored); },
+                 [this](const Result<void>& written) {
+                   if (!written)
+                     toasts_.toast(QStringLiteral("danger"), QStringLiteral("Could not save request history"));
+                 });
   Q_EMIT data_.historyChanged();
+}
+
+void HistoryStore::waitForWrites() {
+  writes_->waitForDone();
+  QCoreApplication::sendPostedEvents(this);
 }
 
 const records::HistoryEntry* HistoryStore::find(const std::string& id) const {

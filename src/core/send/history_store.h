@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ class ToastList;
 class WorkspaceData;
 }  // namespace app_state
 namespace db {
+class BackgroundWrites;
 class Repository;
-}
+}  // namespace db
 namespace tabs {
 class TabsStore;
 }
@@ -71,6 +73,8 @@ class HistoryStore : public QObject {
 
   HistoryStore(app_state::WorkspaceData& data, tabs::TabsStore& tabs, tree::TreeStore& tree,
                app_state::ToastList& toasts, RepositoryRef repository, QObject* parent = nullptr);
+  // Waits for the entries still on their way to the database.
+  ~HistoryStore() override;
   void setPipeline(SendPipeline* pipeline) { pipeline_ = pipeline; }
 
   QAbstractListModel* model() { return &model_; }
@@ -82,9 +86,11 @@ class HistoryStore : public QObject {
   QString emptyText() const;
   QString countLabel() const;
 
-  // Puts the entry at the head of the list, keeps HISTORY_LIMIT entries, and stores it; a failed
-  // write keeps the entry in memory and says so.
+  // Puts the entry at the head of the list, keeps HISTORY_LIMIT entries, and stores it off the UI
+  // thread (the entry holds the response); a failed write keeps the entry in memory and says so.
   void record(records::HistoryEntry entry);
+  // Waits until every recorded entry has reached the database.
+  void waitForWrites();
 
   Q_INVOKABLE void openHistory(const QString& entryId);
   Q_INVOKABLE void rerunHistory(const QString& entryId);
@@ -106,6 +112,7 @@ class HistoryStore : public QObject {
   tree::TreeStore& tree_;
   app_state::ToastList& toasts_;
   RepositoryRef repository_;
+  std::unique_ptr<db::BackgroundWrites> writes_;
   SendPipeline* pipeline_ = nullptr;
   HistoryListModel model_;
   QString search_;

@@ -12,6 +12,7 @@
 
 #include "core/app_state/app_state.h"
 #include "core/db/repository.h"
+#include "core/db/sqlite_database.h"
 #include "core/environments/secret_values.h"
 #include "core/local_storage.h"
 #include "core/records/ids.h"
@@ -163,6 +164,7 @@ TEST_F(SendPipelineTest, SendsTheAssembledDraftAndRecordsAMaskedHistoryEntry) {
   EXPECT_EQ(history.front().url.find("k+1"), std::string::npos);
   EXPECT_NE(history.front().url.find("key=%E2%80%A2%E2%80%A2"), std::string::npos) << history.front().url;
   EXPECT_EQ(history.front().request.queryParams.front().value, "{{apiKey}}");
+  state_->historyStore()->waitForWrites();
   const auto storedHistory = seed().loadHistory().value();
   ASSERT_EQ(storedHistory.size(), 1u);
   EXPECT_EQ(storedHistory.front().id, history.front().id);
@@ -391,9 +393,30 @@ TEST_F(SendPipelineTest, HistoryKeepsTheNewestFiveHundred) {
   ASSERT_EQ(entries.size(), 500u);
   EXPECT_EQ(entries.front().id, "h500");
   EXPECT_EQ(entries.back().id, "h1");
+  history.waitForWrites();
   const auto stored = seed().loadHistory().value();
   ASSERT_EQ(stored.size(), 500u);
   EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](const HistoryEntry& e) { return e.id == "h0"; }), 0);
+}
+
+// Entries reach the file from a worker; when that write fails the entry stays in the list and
+// the window says so once the worker has answered.
+TEST_F(SendPipelineTest, AFailedHistoryWriteKeepsTheEntryAndSaysSo) {
+  const Request saved = seedRequest("https://example.invalid/");
+  start();
+  ASSERT_TRUE(seed().getDb().value()->exec("DROP TABLE history").ok());
+  HistoryEntry entry;
+  entry.id = "h1";
+  entry.method = "GET";
+  entry.url = "https://example.invalid/";
+  entry.request = saved;
+  entry.createdAt = nowIso();
+  state_->historyStore()->record(entry);
+  state_->historyStore()->waitForWrites();
+  const auto messages = toastMessages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Could not save request history"), messages.end());
+  ASSERT_EQ(state_->data()->history.size(), 1u);
+  EXPECT_EQ(state_->data()->history.front().id, "h1");
 }
 
 TEST_F(SendPipelineTest, HistoryActionsOpenRerunAndSave) {
