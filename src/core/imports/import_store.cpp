@@ -15,6 +15,7 @@
 #include "core/app_state/frame_state.h"
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
+#include "core/db/background_writes.h"
 #include "core/db/repository.h"
 #include "core/db/sqlite_database.h"
 #include "core/environments/secret_values.h"
@@ -98,6 +99,7 @@ ImportStore::ImportStore(app_state::WorkspaceData& data, RepositoryRef repositor
     : QObject(parent),
       data_(data),
       repository_(std::move(repository)),
+      writes_(std::make_unique<db::BackgroundWrites>(repository_, this)),
       tree_(tree),
       tabs_(tabs),
       variables_(variables),
@@ -436,22 +438,30 @@ QCoro::Task<ImportOutcome> ImportStore::storeCollectionImport(ImportedCollection
   if (!self) co_return ImportOutcome{};
 
   Result<void> written = environmentVariables ? Result<void>() : Result<void>(environmentVariables.failure());
-  db::Repository* repository = repository_();
-  if (written && !repository) written = fail("No database");
   if (written) {
-    written = repository->getDb().andThen([&](db::Database* db) {
-      return db->withTransaction([&]() -> Result<void> {
-        records::Collection collection = imported.collection;
-        collection.variables = *collectionVariables;
-        VEXLO_TRY(repository->upsertCollection(collection));
-        for (const records::Folder& folder : imported.folders) VEXLO_TRY(repository->upsertFolder(folder));
-        for (const records::Request& request : imported.requests) VEXLO_TRY(repository->upsertRequest(request));
-        records::Environment record = environment;
-        record.variables = *environmentVariables;
-        VEXLO_TRY(repository->environments().save(record));
-        return repository->environments().setActive(imported.collection.id, record.id);
-      });
-    });
+    // Thousands of rows: written off the UI thread, in one transaction. The worker only reads the
+    // import while this coroutine waits for it, and the rows join the lists once they are stored.
+    auto rows = std::make_shared<ImportedCollection>(std::move(imported));
+    QCoro::Task<Result<void>> writing =
+        writes_->write([rows, collectionVariables = *collectionVariables,
+                        environmentVariables = *environmentVariables](db::Repository& repository) -> Result<void> {
+          return repository.getDb().andThen([&](db::Database* db) {
+            return db->withTransaction([&]() -> Result<void> {
+              records::Collection collection = rows->collection;
+              collection.variables = collectionVariables;
+              VEXLO_TRY(repository.upsertCollection(collection));
+              for (const records::Folder& folder : rows->folders) VEXLO_TRY(repository.upsertFolder(folder));
+              for (const records::Request& request : rows->requests) VEXLO_TRY(repository.upsertRequest(request));
+              records::Environment record = rows->environment;
+              record.variables = environmentVariables;
+              VEXLO_TRY(repository.environments().save(record));
+              return repository.environments().setActive(rows->collection.id, record.id);
+            });
+          });
+        });
+    written = co_await std::move(writing);
+    if (!self) co_return ImportOutcome{};
+    imported = std::move(*rows);
   }
   if (!written) {
     (void)co_await environments::deleteSecretValues(secrets, std::string(environments::kCollectionScope),

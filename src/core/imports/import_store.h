@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ class ToastList;
 class WorkspaceData;
 }  // namespace app_state
 namespace db {
+class BackgroundWrites;
 class Repository;
-}
+}  // namespace db
 namespace environments {
 class VariablesStore;
 }
@@ -163,6 +165,8 @@ class ImportStore : public QObject {
 
   app_state::WorkspaceData& data_;
   RepositoryRef repository_;
+  // Large imports are written off the UI thread.
+  std::unique_ptr<db::BackgroundWrites> writes_;
   tree::TreeStore& tree_;
   tabs::TabsStore& tabs_;
   environments::VariablesStore& variables_;
