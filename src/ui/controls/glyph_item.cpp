@@ -234,6 +234,28 @@ QHash<QString, QPainterPath> makePaths() {
   p = {};
   for (qreal x : {3.5, 8.0, 12.5}) p.addEllipse(QPointF(x, 8), 0.9, 0.9);
   paths.insert(QStringLiteral("more"), p);
+
+  // The window's caption buttons: minimise, maximise, restore (two stacked frames).
+  p = {};
+  line(p, 3, 8, 13, 8);
+  paths.insert(QStringLiteral("minimize"), p);
+  p = {};
+  p.addRect(QRectF(3.5, 3.5, 9, 9));
+  paths.insert(QStringLiteral("maximize"), p);
+  p = {};
+  p.addRect(QRectF(3.5, 5.5, 7, 7));
+  p.moveTo(5.5, 5.5);
+  p.lineTo(5.5, 3.5);
+  p.lineTo(12.5, 3.5);
+  p.lineTo(12.5, 10.5);
+  p.lineTo(10.5, 10.5);
+  paths.insert(QStringLiteral("restore"), p);
+
+  // Three quarters of a circle, for the busy indicator to turn.
+  p = {};
+  p.arcMoveTo(QRectF(2, 2, 12, 12), 0);
+  p.arcTo(QRectF(2, 2, 12, 12), 0, 270);
+  paths.insert(QStringLiteral("ring"), p);
   return paths;
 }
 

@@ -15,8 +15,9 @@ namespace vexlo::ui {
 class GlyphItem : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  // close, sidebar, layout, variables, sun, moon, check, info, plus, chevron-right, chevron-down,
-  // folder, star, star-filled, more; an unknown name paints nothing.
+  // close, sidebar, layout, variables, sun, moon, check, info, plus, history, copy, import, code,
+  // sliders, chevron-right/-down/-up, lock, search, download, folder, star, star-filled, more,
+  // minimize, maximize, restore, ring; an unknown name paints nothing.
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 

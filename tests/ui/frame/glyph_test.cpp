@@ -63,7 +63,7 @@ TEST_F(GlyphTest, EveryNamePaintsAndAnUnknownNamePaintsNothing) {
   QQuickItem* glyph = show("Glyph { objectName: 'glyph'; x: 8; y: 8; width: 32; height: 32; color: 'black' }", "glyph");
   ASSERT_NE(glyph, nullptr);
   const QStringList names = GlyphItem::knownNames();
-  ASSERT_EQ(names.size(), 24);
+  ASSERT_EQ(names.size(), 28);
   for (const QString& name : names) {
     glyph->setProperty("name", name);
     EXPECT_GT(inkedPixels(), 20) << name.toStdString();

@@ -1,7 +1,6 @@
 // One window caption button (46 px wide, the bar's height) with a drawn glyph.
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Vexlo
 
 Rectangle {
@@ -20,21 +19,13 @@ Rectangle {
 
     readonly property color glyphColor: mouse.containsMouse && danger ? Theme.captionCloseGlyph : Theme.text
 
-    Shape {
+    // "close", "minimize", "maximize" or "restore".
+    Glyph {
         anchors.centerIn: parent
-        width: 10
-        height: 10
-        ShapePath {
-            strokeColor: button.glyphColor
-            strokeWidth: 1
-            fillColor: "transparent"
-            PathSvg {
-                path: button.glyph === "close" ? "M 0 0 L 10 10 M 10 0 L 0 10"
-                    : button.glyph === "minimize" ? "M 0 5 L 10 5"
-                    : button.glyph === "restore" ? "M 2 0 L 10 0 L 10 8 M 0 2 L 8 2 L 8 10 L 0 10 Z"
-                    : "M 0 0 L 10 0 L 10 10 L 0 10 Z"
-            }
-        }
+        width: 14
+        height: 14
+        name: button.glyph
+        color: button.glyphColor
     }
 
     MouseArea {
