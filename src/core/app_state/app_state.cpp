@@ -62,7 +62,8 @@ AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
       viewer_(tabs_, send_, frame_, toasts_),
       imports_(
           data_, [this] { return repository_.get(); }, tree_, tabs_, variables_, frame_, toasts_),
-      variablesPanel_(data_, variables_, tree_, frame_, toasts_) {
+      variablesPanel_(data_, variables_, tree_, frame_, toasts_),
+      palette_(data_, frame_, tabs_, editor_, variables_, imports_) {
   tree_.setTabs(&tabs_);
   tabs_.setTree(&tree_);
   send_.setHistory(&history_);

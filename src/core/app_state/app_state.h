@@ -14,6 +14,7 @@
 #include "core/environments/variables_panel.h"
 #include "core/environments/variables_store.h"
 #include "core/imports/import_store.h"
+#include "core/palette/palette_store.h"
 #include "core/records/records.h"
 #include "core/scripts/script_runner.h"
 #include "core/secrets/secret_store.h"
@@ -47,6 +48,7 @@ class AppState : public QObject {
   Q_PROPERTY(vexlo::core::editor::RequestEditor* editor READ editor CONSTANT)
   Q_PROPERTY(vexlo::core::viewer::ResponseViewer* viewer READ viewer CONSTANT)
   Q_PROPERTY(vexlo::core::imports::ImportStore* imports READ imports CONSTANT)
+  Q_PROPERTY(vexlo::core::palette::PaletteStore* palette READ palette CONSTANT)
   Q_PROPERTY(bool isMemoryDb READ isMemoryDb CONSTANT)
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
@@ -92,6 +94,7 @@ class AppState : public QObject {
   editor::RequestEditor* editor() { return &editor_; }
   viewer::ResponseViewer* viewer() { return &viewer_; }
   imports::ImportStore* imports() { return &imports_; }
+  palette::PaletteStore* palette() { return &palette_; }
   bool isMemoryDb() const { return options_.ephemeral; }
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
@@ -149,6 +152,7 @@ class AppState : public QObject {
   viewer::ResponseViewer viewer_;
   imports::ImportStore imports_;
   environments::VariablesPanel variablesPanel_;
+  palette::PaletteStore palette_;
   bool hydrateStarted_ = false;
 };
 
