@@ -1,4 +1,5 @@
-// Placement of the row and tab menus: beside their button, flipped near the right edge, or at the pointer.
+// Placement of the row and tab menus (beside their button, flipped near the right edge, or at the
+// pointer) and of a field's drop-down.
 #include "ui/frame/menu_placement.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@ QPointF MenuPlacement::atPointer(const QPointF& pointer, const QSizeF& window, c
   const double x = std::min(pointer.x(), window.width() - kEdgeGap - menuSize.width());
   const double y = std::min(pointer.y(), window.height() - kEdgeGap - menuSize.height());
   return {std::max(kEdgeGap, x), std::max(kEdgeGap, y)};
+}
+
+QRectF MenuPlacement::belowField(const QRectF& field, double windowWidth) {
+  const double width = std::max(kDropDownMinWidth, field.width());
+  const double x = std::max(kEdgeGap, std::min(field.left(), windowWidth - kEdgeGap - width));
+  return {x, field.bottom() + kFieldGap, width, 0};
 }
 
 }  // namespace vexlo::ui

@@ -31,6 +31,8 @@ constexpr Binding kBindings[] = {
     {ShortcutTexts::Action::SendEnter, Modifiers::Command, "Enter"},
     {ShortcutTexts::Action::Save, Modifiers::Command, "S"},
     {ShortcutTexts::Action::Find, Modifiers::Command, "F"},
+    {ShortcutTexts::Action::Palette, Modifiers::Command, "K"},
+    {ShortcutTexts::Action::FindRequest, Modifiers::Command, "F"},
 };
 
 const Binding* bindingFor(ShortcutTexts::Action action) {

@@ -17,7 +17,8 @@ class ShortcutTexts : public QObject {
 
  public:
   // The actions that have a shortcut: the layout's, then the tabs' (new request with N or T,
-  // close and forced close of the active tab), then the request's (send, save, find in the response).
+  // close and forced close of the active tab), then the request's (send, save, find in the response),
+  // then the frame's (the palette, the title bar's request search).
   enum class Action {
     ToggleSidebar,
     ToggleRightSidebar,
@@ -28,10 +29,12 @@ class ShortcutTexts : public QObject {
     NewTab,
     CloseTab,
     ForceCloseTab,
-    Send,       // send or cancel the active request
-    SendEnter,  // the same with the keypad's Enter (never shown)
-    Save,       // save the active request
-    Find,       // find in the response
+    Send,         // send or cancel the active request
+    SendEnter,    // the same with the keypad's Enter (never shown)
+    Save,         // save the active request
+    Find,         // find in the response
+    Palette,      // open the command palette
+    FindRequest,  // expand the title bar's request search
   };
   Q_ENUM(Action)
 

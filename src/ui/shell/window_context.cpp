@@ -1,9 +1,15 @@
 // WindowContext: per-window host events, menu model and window operations for QML.
 #include "ui/shell/window_context.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QQuickWindow>
+#include <QSysInfo>
 
 #include "core/app_identity.h"
+#include "ui/frame/shortcut_texts.h"
 #include "ui/shell/menu_commands.h"
 #include "ui/shell/window_manager.h"
 
@@ -81,6 +87,9 @@ QString WindowContext::version() const { return QString::fromLatin1(core::identi
 
 void WindowContext::attachWindow(QQuickWindow* window) {
   window_ = window;
+  // On the application, not the window: while a popup is open, Qt Quick's overlay filters the
+  // window's presses itself and keeps them from the window's later filters.
+  QCoreApplication::instance()->installEventFilter(this);
   connect(window, &QWindow::windowStateChanged, this, &WindowContext::windowStateChanged);
   connect(window, &QWindow::activeChanged, this, &WindowContext::activeChanged);
   connect(window, &QQuickWindow::activeFocusItemChanged, this, &WindowContext::followFocus);
@@ -89,6 +98,24 @@ void WindowContext::attachWindow(QQuickWindow* window) {
     if (appState_ && (visibility == QWindow::Hidden || visibility == QWindow::Minimized))
       appState_->tabs()->flushSession();
   });
+}
+
+bool WindowContext::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) Q_EMIT pointerPressed(static_cast<QMouseEvent*>(event)->position());
+  // Mod+K reaches the window as a key press only when the focused control kept it from the
+  // window's shortcut (text fields delete to the end of the line with Control+K on Linux); the
+  // palette still opens, before the control sees the key.
+  if (event->type() == QEvent::KeyPress && appState_ && appState_->frame()->hydrated()) {
+    const QString pressed =
+        QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()).toString(QKeySequence::PortableText);
+    const QString os = ShortcutTexts::osFor(QSysInfo::productType());
+    if (ShortcutTexts::sequencesFor(ShortcutTexts::Action::Palette, os).contains(pressed)) {
+      appState_->palette()->setPaletteOpen(true);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void WindowContext::chooseMenuItem(const QString& id) {

@@ -89,6 +89,12 @@ class WindowContext : public QObject {
   void activeChanged();
   void appStateChanged();
   void overlayChanged();
+  // A mouse button went down anywhere in the window (window coordinates), before any item
+  // handles it: for views that close when the user presses outside them.
+  void pointerPressed(QPointF position);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Popups live in the overlay, outside the zoomed content: the overlay gets the same zoom, laid

@@ -6,12 +6,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSysInfo>
 
 #include "core/app_identity.h"
 #include "core/local_storage.h"
 #include "host/app_menu.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
+#include "ui/frame/shortcut_texts.h"
 #include "ui/shell/window_context.h"
 #include "ui/theme/app_icon.h"
 #include "ui/theme/bundled_fonts.h"
@@ -125,6 +127,20 @@ bool WindowManager::loadRoot(Entry& entry) {
     if (!clipboard) return false;
     clipboard->setText(text);
     return true;
+  });
+  // The palette shows each action's shortcut as this platform writes it.
+  entry.context->appState()->palette()->setShortcutTextSource([](core::palette::ShortcutKey key) {
+    using Action = ShortcutTexts::Action;
+    const QString os = ShortcutTexts::osFor(QSysInfo::productType());
+    switch (key) {
+      case core::palette::ShortcutKey::Send: return ShortcutTexts::textFor(Action::Send, os);
+      case core::palette::ShortcutKey::Save: return ShortcutTexts::textFor(Action::Save, os);
+      case core::palette::ShortcutKey::NewRequest: return ShortcutTexts::textFor(Action::NewRequest, os);
+      case core::palette::ShortcutKey::CloseTab: return ShortcutTexts::textFor(Action::CloseTab, os);
+      case core::palette::ShortcutKey::FindRequest: return ShortcutTexts::textFor(Action::FindRequest, os);
+      case core::palette::ShortcutKey::None: break;
+    }
+    return QString();
   });
   // The clear colour shows before the first frame and wherever nothing is drawn: it is the
   // background of the theme this window starts with (the rule its root applies), so a light

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "core/palette/palette_items.h"
+
 namespace vexlo::ui {
 namespace {
 
@@ -35,11 +37,7 @@ QString SidebarTexts::deleteMessage(const QString& name) {
   return QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
 }
 
-QString SidebarTexts::methodBadge(const QString& method) {
-  if (method == QLatin1String("DELETE")) return QStringLiteral("DEL");
-  if (method == QLatin1String("OPTIONS")) return QStringLiteral("OPT");
-  return method;
-}
+QString SidebarTexts::methodBadge(const QString& method) { return core::palette::methodBadge(method); }
 
 QString SidebarTexts::renamedTo(const QString& current, const QString& edited) {
   const QString name = edited.trimmed();

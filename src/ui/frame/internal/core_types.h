@@ -13,6 +13,7 @@
 #include "core/environments/variables_panel.h"
 #include "core/environments/variables_store.h"
 #include "core/imports/import_store.h"
+#include "core/palette/palette_store.h"
 #include "core/send/history_store.h"
 #include "core/send/send_pipeline.h"
 #include "core/tabs/tabs_store.h"
@@ -97,6 +98,13 @@ struct ImportStoreForeign {
   QML_NAMED_ELEMENT(ImportStore)
   QML_UNCREATABLE("Owned by the application state")
 };
+struct PaletteStoreForeign {
+  Q_GADGET
+  QML_FOREIGN(vexlo::core::palette::PaletteStore)
+  QML_NAMED_ELEMENT(PaletteStore)
+  QML_UNCREATABLE("Owned by the application state")
+};
+
 struct SendPipelineForeign {
   Q_GADGET
   QML_FOREIGN(vexlo::core::send::SendPipeline)

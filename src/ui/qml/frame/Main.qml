@@ -133,6 +133,23 @@ Item {
             restoreMode: Binding.RestoreNone
         }
 
+        // The palette is made the first time it opens, so start-up never builds it, and kept.
+        Loader {
+            id: paletteLoader
+            objectName: "paletteLoader"
+            anchors.fill: parent
+            active: false
+            sourceComponent: CommandPalette { store: root.appState.palette }
+            onLoaded: item.takeFocus()
+        }
+        Binding {
+            target: paletteLoader
+            property: "active"
+            value: true
+            when: root.appState.palette.paletteOpen
+            restoreMode: Binding.RestoreNone
+        }
+
         BusyOverlay {
             objectName: "workspaceSwitchOverlay"
             anchors.fill: parent
@@ -167,6 +184,36 @@ Item {
         RequestShortcuts {
             enabled: root.frame.hydrated
             appState: root.appState
+        }
+        PaletteShortcuts {
+            enabled: root.frame.hydrated
+            appState: root.appState
+        }
+    }
+
+    // Whether a press landed in the response pane: there Mod+F finds in the response. The pane
+    // exists only while a response shows; it is looked up once and forgotten when it goes.
+    property Item responsePaneItem: null
+    function findNamed(item, name) {
+        if (item.objectName === name) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found) return found
+        }
+        return null
+    }
+    function pressedInResponse(position) {
+        if (root.appState.viewer.viewState !== "response" || root.appState.palette.paletteOpen) return false
+        if (!responsePaneItem) responsePaneItem = findNamed(zoomed, "responsePane")
+        const pane = responsePaneItem
+        if (!pane || !pane.visible) return false
+        const local = pane.mapFromItem(null, position.x, position.y)
+        return local.x >= 0 && local.y >= 0 && local.x < pane.width && local.y < pane.height
+    }
+    Connections {
+        target: root.windowContext
+        function onPointerPressed(position) {
+            root.appState.palette.findInResponse = root.pressedInResponse(position)
         }
     }
 

@@ -1,4 +1,5 @@
-// The window's own title bar: product mark, menu bar, drag area, theme toggle and caption buttons.
+// The window's own title bar: product mark, menu bar, drag area, request search, theme toggle and
+// caption buttons.
 import QtQuick
 import QtQuick.Layouts
 import Vexlo
@@ -66,7 +67,22 @@ Rectangle {
             windowContext: bar.windowContext
         }
 
-        Item { Layout.fillWidth: true; Layout.fillHeight: true }
+        // The flexible part of the drag area. While the request search is expanded it takes
+        // presses itself (they collapse the search) instead of moving the window.
+        Item {
+            objectName: "titleBarSpace"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            MouseArea {
+                anchors.fill: parent
+                enabled: bar.appState.palette.searchExpanded
+            }
+        }
+
+        RequestSearch {
+            store: bar.appState.palette
+            windowContext: bar.windowContext
+        }
 
         EnvironmentSwitcher { appState: bar.appState }
 

@@ -25,9 +25,11 @@ Rectangle {
                 String(Theme.codeCmt)]
     }
 
+    // Mod+F finds in the response while the user works in this pane; elsewhere it searches the
+    // requests (the title bar's search).
     Shortcut {
         sequences: ViewerTexts.findSequences
-        enabled: pane.showsResponse && pane.visible
+        enabled: pane.showsResponse && pane.visible && pane.appState.palette.findInResponse
         onActivated: {
             pane.viewer.openFind()
             findField.forceActiveFocus()

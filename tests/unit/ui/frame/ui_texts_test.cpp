@@ -14,7 +14,8 @@ using Action = ShortcutTexts::Action;
 
 constexpr Action kActions[] = {Action::ToggleSidebar, Action::ToggleRightSidebar, Action::SwapSidebars,
                                Action::ResetLayout,   Action::ToggleStatusBar,    Action::NewRequest,
-                               Action::NewTab,        Action::CloseTab,           Action::ForceCloseTab};
+                               Action::NewTab,        Action::CloseTab,           Action::ForceCloseTab,
+                               Action::Palette,       Action::FindRequest};
 
 TEST(ShortcutTexts, SequencesAndTextsPerPlatform) {
   struct Case {
@@ -41,6 +42,10 @@ TEST(ShortcutTexts, SequencesAndTextsPerPlatform) {
       {Action::ForceCloseTab, "linux", {"Ctrl+Alt+W"}, "Ctrl+Alt+W"},
       {Action::CloseTab, "macos", {"Ctrl+W", "Meta+W"}, "\u2318W"},
       {Action::ForceCloseTab, "macos", {"Ctrl+Alt+W", "Meta+Alt+W"}, "\u2325\u2318W"},
+      {Action::Palette, "linux", {"Ctrl+K"}, "Ctrl+K"},
+      {Action::Palette, "macos", {"Ctrl+K", "Meta+K"}, "\u2318K"},
+      {Action::FindRequest, "windows", {"Ctrl+F"}, "Ctrl+F"},
+      {Action::FindRequest, "macos", {"Ctrl+F", "Meta+F"}, "\u2318F"},
   };
   for (const Case& c : cases) {
     const std::string where = std::string(c.os) + " " + std::to_string(static_cast<int>(c.action));

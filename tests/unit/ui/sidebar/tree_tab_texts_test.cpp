@@ -49,6 +49,23 @@ TEST(MenuPlacement, AtThePointerKeptEightPixelsInside) {
   EXPECT_EQ(MenuPlacement::atPointer({990, 690}, window, {220, 260}), QPointF(772, 432));  // the tab menu
 }
 
+TEST(MenuPlacement, DropDownUnderAFieldStaysInsideTheWindow) {
+  struct Case {
+    QRectF field;
+    double windowWidth;
+    QRectF expected;
+  };
+  const Case cases[] = {
+      {{100, 8, 240, 28}, 1000, {100, 42, 280, 0}},  // at least 280 wide, 6 px below
+      {{100, 8, 320, 28}, 1000, {100, 42, 320, 0}},  // as wide as a wider field
+      {{800, 8, 240, 28}, 1000, {712, 42, 280, 0}},  // moved left to keep 8 px from the right edge
+      {{100, 8, 240, 28}, 250, {8, 42, 280, 0}},     // a narrow window: the left margin wins
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuPlacement::belowField(c.field, c.windowWidth), c.expected) << c.field.x() << " " << c.windowWidth;
+  }
+}
+
 QStringList labels(const QVariantList& items) {
   QStringList out;
   for (const QVariant& item : items) out << item.toMap().value("label").toString();
