@@ -53,6 +53,8 @@ class AppState : public QObject {
   Q_PROPERTY(int collectionCount READ collectionCount NOTIFY dataChanged)
   Q_PROPERTY(QString workspaceName READ workspaceName NOTIFY dataChanged)
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY dataChanged)
+  // A signed-in user without the editing role in this workspace: may look and send, not change.
+  Q_PROPERTY(bool viewOnly READ viewOnly NOTIFY dataChanged)
   // The empty main column's hint (styled text), which depends on whether a collection exists.
   Q_PROPERTY(QString emptyRequestText READ emptyRequestText NOTIFY dataChanged)
 
@@ -99,6 +101,7 @@ class AppState : public QObject {
   int collectionCount() const { return static_cast<int>(data_.collections.size()); }
   QString workspaceName() const;
   bool signedIn() const { return data_.signedIn; }
+  bool viewOnly() const { return data_.signedIn && !data_.canEditTree(); }
   QString emptyRequestText() const;
 
   const std::vector<records::Collection>& collections() const { return data_.collections; }

@@ -1,4 +1,4 @@
-// Forwarded menu commands reaching the window's tab operations.
+// Forwarded menu commands reaching the window's tab and layout operations.
 #include "ui/shell/menu_commands.h"
 
 #include "core/app_state/app_state.h"
@@ -17,6 +17,8 @@ void runMenuCommand(core::app_state::AppState& state, const QString& id) {
     if (!tabs.activeTabIdText().isEmpty()) tabs.requestCloseTab(tabs.activeTabIdText());
   } else if (id == host::menu_ids::kForceCloseTab) {
     if (!tabs.activeTabIdText().isEmpty()) tabs.forceCloseTab(tabs.activeTabIdText());
+  } else if (id == host::menu_ids::kToggleSidebar) {
+    state.frame()->setSidebarOpen(!state.frame()->sidebarOpen());
   }
 }
 

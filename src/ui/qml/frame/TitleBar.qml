@@ -1,5 +1,5 @@
-// The window's own title bar: product mark, menu bar, drag area, request search, theme toggle and
-// caption buttons.
+// The window's own title bar: product mark, menu bar, drag area, the view-only badge, the action
+// group (request search, environment switcher, import, history, theme) and the caption buttons.
 import QtQuick
 import QtQuick.Layouts
 import Vexlo
@@ -9,8 +9,12 @@ Rectangle {
     objectName: "titleBar"
     required property WindowContext windowContext
     required property AppState appState
+    readonly property PaletteStore store: appState.palette
+    // macOS keeps its own window buttons at the left, in a taller bar; elsewhere the bar draws
+    // caption buttons at the right.
+    readonly property bool macos: ShortcutTexts.os === "macos"
 
-    implicitHeight: Theme.barHeight
+    implicitHeight: macos ? 52 : Theme.barHeight
     color: Theme.bgSidebar
 
     Rectangle {
@@ -34,7 +38,7 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: Theme.spacingXl
+        anchors.leftMargin: bar.macos ? (bar.windowContext.fullScreen ? 16 : 96) : Theme.spacingXl
         spacing: Theme.spacingM
 
         Rectangle {
@@ -75,63 +79,111 @@ Rectangle {
             Layout.fillHeight: true
             MouseArea {
                 anchors.fill: parent
-                enabled: bar.appState.palette.searchExpanded
+                enabled: bar.store.searchExpanded
             }
         }
 
-        RequestSearch {
-            store: bar.appState.palette
-            windowContext: bar.windowContext
+        RowLayout {
+            id: actions
+            objectName: "titleBarActions"
+            Layout.rightMargin: bar.macos ? Theme.spacingXl : 0
+            spacing: Theme.spacingXs
+
+            RequestSearch {
+                Layout.rightMargin: Theme.spacingXs
+                store: bar.store
+                windowContext: bar.windowContext
+            }
+
+            EnvironmentSwitcher { appState: bar.appState }
+
+            Rectangle {
+                objectName: "titleBarDivider"
+                Layout.leftMargin: Theme.spacingXs
+                Layout.rightMargin: Theme.spacingXs
+                implicitWidth: 1
+                implicitHeight: 18
+                color: Theme.border
+            }
+
+            IconButton {
+                objectName: "importButton"
+                icon: "import"
+                label: bar.appState.imports.texts.titleBarImport
+                tip: bar.appState.imports.texts.titleBarImportTip
+                onClicked: bar.appState.imports.setImportOpen(true, "curl")
+            }
+
+            IconButton {
+                objectName: "historyToggle"
+                icon: "history"
+                label: FrameTexts.history
+                tip: FrameTexts.history
+                checkable: true
+                checked: bar.appState.frame.historyOpen
+                onClicked: bar.appState.frame.setHistoryOpen(!bar.appState.frame.historyOpen)
+            }
+
+            IconButton {
+                objectName: "themeToggle"
+                icon: Theme.dark ? "sun" : "moon"
+                label: FrameTexts.toggleTheme
+                tip: FrameTexts.themeTip(Theme.dark)
+                onClicked: bar.appState.frame.toggleTheme()
+            }
         }
 
-        EnvironmentSwitcher { appState: bar.appState }
-
-        IconButton {
-            objectName: "importButton"
-            icon: "import"
-            label: bar.appState.imports.texts.titleBarImport
-            tip: bar.appState.imports.texts.titleBarImportTip
-            onClicked: bar.appState.imports.setImportOpen(true, "curl")
-        }
-
-        IconButton {
-            objectName: "historyToggle"
-            icon: "history"
-            label: "History"
-            tip: "History"
-            checkable: true
-            checked: bar.appState.frame.historyOpen
-            onClicked: bar.appState.frame.setHistoryOpen(!bar.appState.frame.historyOpen)
-        }
-
-        IconButton {
-            objectName: "themeToggle"
-            icon: Theme.dark ? "sun" : "moon"
-            label: "Toggle theme"
-            tip: Theme.dark ? "Switch to light mode" : "Switch to dark mode"
-            onClicked: bar.appState.frame.toggleTheme()
-        }
-
-        Item { implicitWidth: 4 }
+        Item { implicitWidth: 4; visible: !bar.macos }
 
         CaptionButton {
             objectName: "minimizeButton"
-            Accessible.name: "Minimize"
+            visible: !bar.macos
+            Accessible.name: FrameTexts.minimize
             glyph: "minimize"
             onClicked: bar.windowContext.minimize()
         }
         CaptionButton {
             objectName: "maximizeButton"
-            Accessible.name: "Maximize"
+            visible: !bar.macos
+            Accessible.name: FrameTexts.maximize
             glyph: bar.windowContext.maximized ? "restore" : "maximize"
             onClicked: bar.windowContext.toggleMaximize()
         }
         CaptionButton {
             objectName: "closeButton"
-            Accessible.name: "Close"
+            visible: !bar.macos
+            Accessible.name: FrameTexts.close
             glyph: "close"
             danger: true
             onClicked: bar.windowContext.close()
+        }
+    }
+
+    // Centred over the whole bar, whatever the controls beside it take.
+    Rectangle {
+        objectName: "viewOnlyBadge"
+        anchors.centerIn: parent
+        visible: bar.appState.viewOnly
+        implicitWidth: badgeText.implicitWidth + 2 * Theme.spacingM
+        implicitHeight: 22
+        radius: 11
+        color: Qt.rgba(Theme.warning.r, Theme.warning.g, Theme.warning.b, 0.14)
+        border.color: Qt.rgba(Theme.warning.r, Theme.warning.g, Theme.warning.b, 0.5)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: FrameTexts.viewOnly
+        Accessible.description: FrameTexts.viewOnlyTip
+        Text {
+            id: badgeText
+            anchors.centerIn: parent
+            text: FrameTexts.viewOnly
+            color: Theme.warning
+            font.pixelSize: Theme.fontSizeSmall
+            font.weight: Font.DemiBold
+        }
+        HoverHandler { id: badgeHover }
+        Tip {
+            text: FrameTexts.viewOnlyTip
+            shown: badgeHover.hovered
         }
     }
 }
