@@ -66,8 +66,9 @@ TEST_F(TitleBarTest, ControlsInOrderWithCaptionButtonsAtTheRightEdge) {
   QQuickItem* bar = item("titleBar");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->height(), 44.0);
-  const char* order[] = {"productLogo",   "productName", "requestSearchButton", "titleBarDivider", "importButton",
-                         "historyToggle", "themeToggle", "minimizeButton",      "maximizeButton",  "closeButton"};
+  const char* order[] = {"productLogo",     "productName",    "requestSearchButton", "environmentSwitcher",
+                         "titleBarDivider", "importButton",   "historyToggle",       "themeToggle",
+                         "minimizeButton",  "maximizeButton", "closeButton"};
   double previousRight = -1;
   for (const char* name : order) {
     QQuickItem* control = item(name);
