@@ -376,6 +376,9 @@ Rectangle {
                     source: visible ? pane.viewer.previewImage : ""
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
+                    // A response's image is shown once: kept out of Qt's process-wide image cache,
+                    // it goes with the pane instead of staying in memory until exit.
+                    cache: false
                     horizontalAlignment: Image.AlignLeft
                     verticalAlignment: Image.AlignTop
                 }
