@@ -1,7 +1,6 @@
 // VariablesPanel: editing, dirty rules, saving and following outside changes of the Variables tab.
 #include "core/environments/variables_panel.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/app_state/toast_list.h"
 #include "core/app_state/workspace_data.h"
 #include "core/environments/environment_switcher.h"
+#include "core/environments/internal/steady_clock.h"
 #include "core/environments/paste_variables.h"
 #include "core/environments/variables_store.h"
 #include "core/records/ids.h"
@@ -21,15 +21,6 @@ namespace vexlo::core::environments {
 namespace {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
-
-std::int64_t steadyMs() {
-  static const QElapsedTimer started = [] {
-    QElapsedTimer timer;
-    timer.start();
-    return timer;
-  }();
-  return started.elapsed();
-}
 
 std::string trimmed(const std::string& text) { return text::trimmedJsWhiteSpace(text); }
 

@@ -1,7 +1,6 @@
 // VariablesStore: the operations on environments, collection variables and globals.
 #include "core/environments/variables_store.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QtDebug>
 
@@ -12,6 +11,7 @@
 #include "core/app_state/workspace_data.h"
 #include "core/db/repository.h"
 #include "core/environments/active_environment_channel.h"
+#include "core/environments/internal/steady_clock.h"
 #include "core/records/ids.h"
 #include "core/text/white_space.h"
 #include "core/variables/lookup.h"
@@ -21,15 +21,6 @@ namespace vexlo::core::environments {
 namespace {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
-
-std::int64_t steadyMs() {
-  static const QElapsedTimer started = [] {
-    QElapsedTimer timer;
-    timer.start();
-    return timer;
-  }();
-  return started.elapsed();
-}
 
 // “ and ” around names in notifications.
 QString quoted(const std::string& name) { return QStringLiteral("\u201C") + qstr(name) + QStringLiteral("\u201D"); }
