@@ -120,7 +120,7 @@ Result<std::vector<records::Variable>> Repository::loadGlobals() {
 
 Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectAll<records::HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC LIMIT ?",
+  return selectAll<records::HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC, rowid DESC LIMIT ?",
                                           {std::int64_t{limit}}, historyFromRow);
 }
 

@@ -109,7 +109,8 @@ Result<void> Repository::insertHistory(const records::HistoryEntry& entry, Write
                 {entry.id, entry.method, entry.url, records::dumpJson(records::toJson(entry.request)),
                  records::dumpJson(records::toJson(entry.response)), entry.createdAt}));
     VEXLO_TRY(
-        db.exec("DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC LIMIT -1 OFFSET ?)",
+        db.exec("DELETE FROM history WHERE id IN (SELECT id FROM history ORDER BY created_at DESC, rowid DESC LIMIT -1 "
+                "OFFSET ?)",
                 {std::int64_t{records::HISTORY_LIMIT}}));
     const auto user = syncUserId();
     if (!user || !options.enqueue) return false;
