@@ -87,6 +87,7 @@ QString WindowContext::version() const { return QString::fromLatin1(core::identi
 
 void WindowContext::attachWindow(QQuickWindow* window) {
   window_ = window;
+  filteredWindow_ = window;
   // On the application, not the window: while a popup is open, Qt Quick's overlay filters the
   // window's presses itself and keeps them from the window's later filters.
   QCoreApplication::instance()->installEventFilter(this);
@@ -101,7 +102,7 @@ void WindowContext::attachWindow(QQuickWindow* window) {
 }
 
 bool WindowContext::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != window_) return QObject::eventFilter(watched, event);
+  if (watched != filteredWindow_) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress) Q_EMIT pointerPressed(static_cast<QMouseEvent*>(event)->position());
   // Mod+K reaches the window as a key press only when the focused control kept it from the
   // window's shortcut (text fields delete to the end of the line with Control+K on Linux); the

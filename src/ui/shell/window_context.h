@@ -108,6 +108,9 @@ class WindowContext : public QObject {
   QString label_;
   QPointer<WindowManager> manager_;
   QPointer<QQuickWindow> window_;
+  // The same window as a plain object, for the application-wide event filter: it also sees the
+  // window's last events while it is being destroyed, when it is no longer a QQuickWindow.
+  QPointer<QObject> filteredWindow_;
   QPointer<QQuickItem> overlay_;
   QPointer<QQuickItem> focusBeforePopup_;
   bool focusInPopup_ = false;
