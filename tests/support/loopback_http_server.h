@@ -76,4 +76,18 @@ class LoopbackHttpServer {
   std::thread acceptThread_;
 };
 
+// A handler that waits while `hold` is set (or until the server stops) and then replies: a send
+// stays in flight for as long as a test holds it.
+inline LoopbackHttpServer::Handler replyWhenReleased(const std::atomic<bool>& hold, int status, std::string reason,
+                                                     std::vector<std::pair<std::string, std::string>> headers,
+                                                     std::string body) {
+  return [&hold, status, reason = std::move(reason), headers = std::move(headers), body = std::move(body)](
+             const ReceivedRequest&, ServerConnection& connection) {
+    while (hold.load()) {
+      if (!connection.pause(std::chrono::milliseconds(20))) return;
+    }
+    connection.respond(status, reason, headers, body);
+  };
+}
+
 }  // namespace vexlo::test

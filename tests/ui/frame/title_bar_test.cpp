@@ -22,14 +22,7 @@ namespace {
 
 class TitleBarTest : public test::MainWindowFixture {
  protected:
-  // Replies wait while `holdReplies` is set, so a send stays in flight as long as a test needs.
-  TitleBarTest()
-      : server([this](const test::ReceivedRequest&, test::ServerConnection& connection) {
-          while (holdReplies.load()) {
-            if (!connection.pause(std::chrono::milliseconds(20))) return;
-          }
-          connection.respond(200, "OK", {}, "ok");
-        }) {}
+  TitleBarTest() : server(test::replyWhenReleased(holdReplies, 200, "OK", {}, "ok")) {}
 
   void SetUp() override {
     test::MainWindowFixture::SetUp();

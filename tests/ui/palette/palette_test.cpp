@@ -22,15 +22,7 @@ namespace {
 
 class PaletteTest : public test::MainWindowFixture {
  protected:
-  // The server answers at once unless `holdReplies` is set: then it waits until it is cleared
-  // (or the server stops), so a send stays in flight for as long as a test needs.
-  PaletteTest()
-      : server([this](const test::ReceivedRequest&, test::ServerConnection& connection) {
-          while (holdReplies.load()) {
-            if (!connection.pause(std::chrono::milliseconds(20))) return;
-          }
-          connection.respond(200, "OK", {{"Content-Type", "text/plain"}}, "hello");
-        }) {}
+  PaletteTest() : server(test::replyWhenReleased(holdReplies, 200, "OK", {{"Content-Type", "text/plain"}}, "hello")) {}
 
   void SetUp() override {
     test::MainWindowFixture::SetUp();
