@@ -73,6 +73,21 @@ class MainWindowFixture : public ::testing::Test {
     view->grabWindow();
     QCoreApplication::processEvents();
   }
+  // The shown item of that name under `root` once it has stopped moving: the same item at the same
+  // place across a frame (a list that is still settling hands its delegates to other rows and moves
+  // them), or null when none settles.
+  QQuickItem* settledItem(QQuickItem* root, const QString& name) {
+    QQuickItem* found = nullptr;
+    waitUntil([&] {
+      QQuickItem* before = findShownItem(root, name);
+      const QRectF placeBefore = before ? sceneRect(before) : QRectF();
+      settle();
+      QQuickItem* after = findShownItem(root, name);
+      found = before && before == after && sceneRect(after) == placeBefore ? after : nullptr;
+      return found != nullptr;
+    });
+    return found;
+  }
   static QPoint center(QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); }
   static QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
   void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {

@@ -59,16 +59,7 @@ class SidebarExportTest : public test::MainWindowFixture {
 
   // The tree's rows are made asynchronously: waits until the row is there.
   QQuickItem* row(const QString& kind, const QString& name) {
-    // The same row across a frame: a list that is still settling hands its delegates to other rows.
-    const QString rowName = kind + "Row:" + name;
-    QQuickItem* found = nullptr;
-    test::waitUntil([&] {
-      QQuickItem* before = test::findShownItem(item("sidebarTree"), rowName);
-      settle();
-      QQuickItem* after = test::findShownItem(item("sidebarTree"), rowName);
-      return (found = before && before == after ? after : nullptr) != nullptr;
-    });
-    return found;
+    return settledItem(item("sidebarTree"), kind + "Row:" + name);
   }
   void clickWhenShown(const QString& name) {
     ASSERT_TRUE(test::waitUntil([&] { return shown(name); })) << name.toStdString();

@@ -50,16 +50,7 @@ class SidebarTabsTest : public test::MainWindowFixture {
   // The shown row of that kind and name (rows waiting for reuse are hidden), or null when none
   // shows up: the tree makes its rows asynchronously.
   QQuickItem* row(const QString& kind, const QString& name) {
-    // The same row across a frame: a list that is still settling hands its delegates to other rows.
-    const QString rowName = kind + "Row:" + name;
-    QQuickItem* found = nullptr;
-    test::waitUntil([&] {
-      QQuickItem* before = test::findShownItem(item("sidebarTree"), rowName);
-      settle();
-      QQuickItem* after = test::findShownItem(item("sidebarTree"), rowName);
-      return (found = before && before == after ? after : nullptr) != nullptr;
-    });
-    return found;
+    return settledItem(item("sidebarTree"), kind + "Row:" + name);
   }
   // Whether no such row shows, once the tree has caught up.
   bool rowGone(const QString& kind, const QString& name) {
