@@ -86,8 +86,10 @@ test('membership feed sees additions and removals filtered by user_id', async ()
   const { topic } = await rt.join(`user-memberships:${member.id}`,
     [{ event: '*', schema: 'public', table: 'workspace_members', filter: `user_id=eq.${member.id}` }], member.token);
   const wsId = await teamWith(owner, [[member, 'member']]);
-  const added = await rt.waitFor(isChange(topic, (p) => p.data.type === 'INSERT'), 1000);
-  assert.equal(added.payload.data.record.workspace_id, wsId);
+  // The member's own workspace, made at sign-up, may still be on its way through the change feed
+  // when the channel joins: the addition looked for is the team's.
+  const added = await rt.waitFor(isChange(topic, (p) => p.data.type === 'INSERT' && p.data.record.workspace_id === wsId), 1000);
+  assert.equal(added.payload.data.record.user_id, member.id);
   await rest(owner).rpc('remove_workspace_member', { ws_id: wsId, target_user: member.id });
   const removed = await rt.waitFor(isChange(topic, (p) => p.data.type === 'DELETE'), 1000);
   assert.deepEqual(removed.payload.data.old_record, { workspace_id: wsId, user_id: member.id });
