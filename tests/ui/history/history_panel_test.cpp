@@ -138,6 +138,17 @@ TEST_F(HistoryPanelTest, EntriesOpenByClickAndByKeyboardAndSaveAsNewRequests) {
   EXPECT_NE(app()->tabs()->activeDraft()->id, request.id);
   EXPECT_EQ(app()->tabs()->activeDraft()->name, "Users");
   EXPECT_EQ(app()->tabs()->activeDraft()->collectionId, "c1");
+
+  // After a search, Tab from the field lands on the first matching entry and Space opens it.
+  app()->tabs()->closeAllTabs();
+  settle();
+  click("historySearch");
+  type("page");
+  key(Qt::Key_Tab);
+  EXPECT_TRUE(item("historyList")->hasActiveFocus());
+  key(Qt::Key_Space);
+  ASSERT_NE(app()->tabs()->activeDraft(), nullptr);
+  EXPECT_EQ(app()->tabs()->activeDraft()->id, request.id);
 }
 
 TEST_F(HistoryPanelTest, ALongHistoryBuildsOnlyTheRowsNearTheView) {

@@ -117,6 +117,9 @@ Rectangle {
                 Accessible.role: Accessible.List
                 Accessible.name: "History"
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // A search can leave the current row past the end of the shorter list: focus coming
+                // in (Tab) starts at the first entry then.
+                onActiveFocusChanged: if (activeFocus && count > 0 && (currentIndex < 0 || currentIndex >= count)) currentIndex = 0
                 // Enter or Space on the focused row opens the entry.
                 function openCurrent() { if (currentItem) panel.history.openHistory(currentItem.entryId) }
                 Keys.onReturnPressed: openCurrent()
