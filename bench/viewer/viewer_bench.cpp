@@ -26,6 +26,7 @@
 #include "host/http/bridge_http_exchange.h"
 #include "host/http/bridge_response_files.h"
 #include "support/loopback_http_server.h"
+#include "support/quick_items.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
 
@@ -86,6 +87,20 @@ std::string jsonArray(std::size_t bytes, bool minified) {
   return out + "]";
 }
 
+// A long article: headings, paragraphs with inline markup and links, and a table now and then.
+std::string htmlPage(std::size_t bytes) {
+  std::string out = "<!doctype html><html><head><title>Report</title></head><body>";
+  out.reserve(bytes + 400);
+  for (int i = 0; out.size() < bytes; ++i) {
+    if (i % 20 == 0) out += "<h2>Section " + std::to_string(i / 20) + "</h2>";
+    out += "<p>Entry <b>" + std::to_string(i) + "</b> was <i>updated</i> by <a href=\"/u/" + std::to_string(i) +
+           "\">user " + std::to_string(i % 97) + "</a>; the value moved from 12.5 to 13.75 after review.</p>";
+    if (i % 50 == 49) out += "<table><tr><th>key</th><th>value</th></tr><tr><td>id</td><td>" + std::to_string(i) +
+                             "</td></tr></table>";
+  }
+  return out + "</body></html>";
+}
+
 std::string lines(int count) {
   std::string out;
   for (int i = 1; i <= count; ++i) out += "log line " + std::to_string(i) + ": something happened here\n";
@@ -98,6 +113,7 @@ struct Case {
   std::function<std::string()> make;
   std::string body;       // made when the case runs
   bool showFull = false;  // measure "show full response" on the spilled body as well
+  const char* pane = "pretty";
 };
 
 struct Figures {
@@ -182,6 +198,8 @@ int main(int argc, char** argv) {
       {"10,000-line text", "text/plain", [] { return lines(10'000); }, {}, false},
       {"5 MB spilled JSON", "application/json", [] { return jsonArray(5'000'000, false); }, {}, true},
       {"100 MB JSON", "application/json", [] { return jsonArray(100'000'000, true); }, {}, true},
+      // Waits for the page, which is laid out on a worker after the panes are prepared.
+      {"2 MB HTML, Preview", "text/html", [] { return htmlPage(2'000'000); }, {}, false, "preview"},
   };
 
   std::printf("viewer_bench: %d runs, platform %s\n", runs, qPrintable(QGuiApplication::platformName()));
@@ -207,8 +225,13 @@ int main(int argc, char** argv) {
       });
       const int prepared = viewer->preparedCount();
       meter.start();
+      viewer->setResponsePane(QString::fromLatin1(c.pane));
       appState->send()->sendActive();
       spin([&] { return arrived && viewer->preparedCount() > prepared && !viewer->preparing(); });
+      if (std::string(c.pane) == "preview") {
+        QQuickItem* page = test::findItem(view->contentItem(), QStringLiteral("previewHtmlDocument"));
+        spin([&] { return page && !page->property("busy").toBool() && page->property("documentHeight").toReal() > 0; });
+      }
       QObject::disconnect(connection);
       paint.push_back(nextFrame(clock));
       // Keep measuring while the panes settle (the list lays out its first blocks).

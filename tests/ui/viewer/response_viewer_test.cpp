@@ -361,6 +361,19 @@ TEST_F(ResponseViewerTest, PreviewShowsHtmlWithoutFetchingImagesAndTreesByPages)
   click("paneButton:preview");
   ASSERT_TRUE(shown("previewHtml"));
   EXPECT_TRUE(viewer()->previewHtml().contains(QStringLiteral("<meta name=\"color-scheme\" content=\"dark\">")));
+  // Laid out off the UI thread, then painted: the heading's pixels differ from the background.
+  QQuickItem* page = item("previewHtmlDocument");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(test::waitUntil([&] { return page->property("plainText").toString().startsWith("Hello"); }));
+  settle();
+  const QImage frame = view->grabWindow();
+  const QRect heading = sceneRect(page).toRect().intersected(frame.rect()).adjusted(0, 0, 0, -(page->height() - 40));
+  ASSERT_FALSE(heading.isEmpty());
+  const QRgb background = frame.pixel(heading.right() - 2, heading.bottom() - 2);
+  int inked = 0;
+  for (int y = heading.top(); y <= heading.bottom(); ++y)
+    for (int x = heading.left(); x <= heading.left() + 120; ++x) inked += frame.pixel(x, y) != background;
+  EXPECT_GT(inked, 50);
   QTest::qWait(300);
   settle();
   EXPECT_EQ(server.requests().size(), 1u);

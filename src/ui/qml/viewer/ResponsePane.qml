@@ -391,24 +391,38 @@ Rectangle {
                     currentRow: visible ? pane.viewer.currentMatchBlock : -1
                 }
                 Flickable {
+                    id: htmlFlick
                     objectName: "previewHtml"
                     anchors.fill: parent
                     visible: parent.kind === "html"
                     clip: true
-                    contentHeight: html.implicitHeight + 2 * Theme.spacingXl
+                    contentWidth: width
+                    contentHeight: htmlDocument.documentHeight + 2 * Theme.spacingXl
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
-                    // Qt's rich text runs no scripts and the viewer has disarmed every remote resource.
-                    Text {
-                        id: html
+                    // Scripts never run and the viewer has disarmed every outside reference. The
+                    // page is laid out off the UI thread; the item stays over the viewport and
+                    // paints the part of the page scrolled into it.
+                    HtmlDocumentView {
+                        id: htmlDocument
+                        objectName: "previewHtmlDocument"
                         x: Theme.spacingXl
-                        y: Theme.spacingXl
-                        width: parent.width - 2 * Theme.spacingXl
-                        textFormat: Text.RichText
-                        wrapMode: Text.Wrap
-                        text: parent.parent.visible ? pane.viewer.previewHtml : ""
-                        color: Theme.text
+                        y: htmlFlick.contentY
+                        width: htmlFlick.width - 2 * Theme.spacingXl
+                        height: htmlFlick.height
+                        contentY: htmlFlick.contentY - Theme.spacingXl
+                        html: htmlFlick.visible ? pane.viewer.previewHtml : ""
+                        textColor: Theme.text
+                        linkColor: Theme.accent
                         font.pixelSize: Theme.fontSizeBody
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: plainText
+                    }
+                    BusyIndicatorRing {
+                        x: (htmlFlick.width - width) / 2
+                        y: htmlFlick.contentY + (htmlFlick.height - height) / 2
+                        running: htmlDocument.busy && htmlDocument.documentHeight === 0
+                        visible: running
                     }
                 }
                 ColumnLayout {
