@@ -181,7 +181,24 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
 
   click("paneButton:tests");
   ASSERT_TRUE(shown("noTests"));
+  // Centred in the pane, nothing of it cut off at the top.
+  const QRectF testsPane = sceneRect(item("testsView"));
+  const QRectF noTests = sceneRect(item("noTests"));
+  EXPECT_GE(noTests.top(), testsPane.top());
+  EXPECT_NEAR(noTests.center().y(), testsPane.center().y(), 2);
   saveShot(QStringLiteral("viewer-no-tests"));
+
+  // In a narrow pane the pane buttons give way and scroll; the summary and the buttons stay inside.
+  view->resize(700, view->height());
+  settle();
+  QQuickItem* strip = item("paneStrip");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_LT(strip->width(), strip->property("contentWidth").toReal());
+  const QRectF pane = sceneRect(item("responsePane"));
+  EXPECT_LE(sceneRect(item("saveButton")).right(), pane.right());
+  EXPECT_LE(sceneRect(item("responseSummary")).right(), sceneRect(item("findButton")).left());
+  EXPECT_GE(sceneRect(item("responseSummary")).left(), sceneRect(strip).right());
+  saveShot(QStringLiteral("viewer-narrow"));
 }
 
 TEST_F(ResponseViewerTest, FindCountsMatchesMovesWithEnterAndKeepsTheCurrentOneInSight) {

@@ -67,52 +67,67 @@ Rectangle {
                 anchors.rightMargin: Theme.spacingM
                 spacing: Theme.spacingXs
 
-                Repeater {
-                    model: ViewerTexts.panes
-                    delegate: Rectangle {
-                        id: paneButton
-                        required property var modelData
-                        readonly property bool selected: pane.viewer.responsePane === modelData.id
-                        readonly property bool isTests: modelData.id === "tests"
-                        objectName: "paneButton:" + modelData.id
-                        enabled: pane.showsResponse
-                        implicitWidth: buttonRow.implicitWidth + 2 * Theme.spacingM
-                        implicitHeight: 28
-                        radius: 6
-                        color: selected ? Theme.bgActive : (buttonArea.containsMouse ? Theme.bgHover : "transparent")
-                        opacity: enabled ? 1 : 0.5
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData.label
-                        Accessible.selected: selected
-                        Accessible.onPressAction: pane.viewer.setResponsePane(modelData.id)
-                        Row {
-                            id: buttonRow
-                            anchors.centerIn: parent
-                            spacing: Theme.spacingXs
-                            Text {
-                                text: paneButton.modelData.label
-                                color: paneButton.selected ? Theme.text : Theme.textMuted
-                                font.pixelSize: Theme.fontSizeSmall
-                                font.weight: Font.Medium
+                // The pane buttons give way first when the pane is narrow (a zoomed window, a wide
+                // sidebar): they scroll sideways, and the summary and the buttons stay in reach.
+                Flickable {
+                    objectName: "paneStrip"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: paneRow.implicitWidth
+                    Layout.preferredHeight: 28
+                    contentWidth: paneRow.implicitWidth
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: contentWidth > width
+                    Row {
+                        id: paneRow
+                        spacing: Theme.spacingXs
+                        Repeater {
+                            model: ViewerTexts.panes
+                            delegate: Rectangle {
+                                id: paneButton
+                                required property var modelData
+                                readonly property bool selected: pane.viewer.responsePane === modelData.id
+                                readonly property bool isTests: modelData.id === "tests"
+                                objectName: "paneButton:" + modelData.id
+                                enabled: pane.showsResponse
+                                implicitWidth: buttonRow.implicitWidth + 2 * Theme.spacingM
+                                implicitHeight: 28
+                                radius: 6
+                                color: selected ? Theme.bgActive : (buttonArea.containsMouse ? Theme.bgHover : "transparent")
+                                opacity: enabled ? 1 : 0.5
+                                Accessible.role: Accessible.PageTab
+                                Accessible.name: modelData.label
+                                Accessible.selected: selected
+                                Accessible.onPressAction: pane.viewer.setResponsePane(modelData.id)
+                                Row {
+                                    id: buttonRow
+                                    anchors.centerIn: parent
+                                    spacing: Theme.spacingXs
+                                    Text {
+                                        text: paneButton.modelData.label
+                                        color: paneButton.selected ? Theme.text : Theme.textMuted
+                                        font.pixelSize: Theme.fontSizeSmall
+                                        font.weight: Font.Medium
+                                    }
+                                    Text {
+                                        objectName: "testsBadge"
+                                        visible: paneButton.isTests && pane.viewer.testsBadge !== "" && pane.showsResponse
+                                        text: pane.viewer.testsBadge
+                                        color: pane.viewer.testsFailed ? Theme.danger : Theme.success
+                                        font.pixelSize: Theme.fontSizeCaption
+                                        font.weight: Font.DemiBold
+                                    }
+                                }
+                                MouseArea {
+                                    id: buttonArea
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    onClicked: pane.viewer.setResponsePane(paneButton.modelData.id)
+                                }
                             }
-                            Text {
-                                objectName: "testsBadge"
-                                visible: paneButton.isTests && pane.viewer.testsBadge !== "" && pane.showsResponse
-                                text: pane.viewer.testsBadge
-                                color: pane.viewer.testsFailed ? Theme.danger : Theme.success
-                                font.pixelSize: Theme.fontSizeCaption
-                                font.weight: Font.DemiBold
-                            }
-                        }
-                        MouseArea {
-                            id: buttonArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: pane.viewer.setResponsePane(paneButton.modelData.id)
                         }
                     }
                 }
-
                 Item { Layout.fillWidth: true }
 
                 Row {

@@ -9,14 +9,18 @@ Flickable {
     required property AppState appState
     readonly property ResponseViewer viewer: appState.viewer
     clip: true
-    contentHeight: column.implicitHeight + 2 * Theme.spacingL
+    contentHeight: noTests.visible ? Math.max(height, noTests.implicitHeight + 2 * Theme.spacingL)
+                                   : column.implicitHeight + 2 * Theme.spacingL
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
+    // Centred in the pane (the content item is only as tall as what it holds).
     ColumnLayout {
+        id: noTests
         objectName: "noTests"
         visible: view.viewer.testResults.length === 0
-        anchors.centerIn: parent
+        x: (view.width - width) / 2
+        y: Math.max(Theme.spacingL, (view.height - implicitHeight) / 2)
         width: Math.min(view.width - 48, 420)
         spacing: Theme.spacingM
         Text {
