@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "core/syntax/json_beautify.h"
+#include "core/viewer/html_nesting.h"
 #include "core/viewer/viewer_rules.h"
 
 namespace vexlo::core::viewer {
@@ -168,7 +169,7 @@ PreviewPlan planPreview(BodyMode mode, const records::ResponseRecord& response, 
     return {Kind::JsonTree, {}, {}, {}};
   }
   if (contains(type, "html") || shown.trimmed().startsWith(QLatin1Char('<'))) {
-    return {Kind::Html, {}, {}, withoutRemoteResources(insertColorSchemeMeta(shown, theme))};
+    return {Kind::Html, {}, {}, withBoundedNesting(withoutRemoteResources(insertColorSchemeMeta(shown, theme)))};
   }
   return {Kind::Pretty, {}, {}, {}};
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/viewer/body_text.h"
+#include "core/viewer/html_nesting.h"
 #include "core/viewer/pretty_text.h"
 #include "core/viewer/text_blocks.h"
 #include "core/viewer/view_preparation.h"
@@ -166,6 +167,10 @@ TEST(PrettyText, PreviewPlan) {
             QStringLiteral(
                 "<html><HEAD lang=en><meta name=\"color-scheme\" content=\"dark\"><title>x</title></head></html>"));
   EXPECT_EQ(plan(BodyMode::Complete, response("", "text/plain"), QStringLiteral("just text")).kind, Kind::Pretty);
+  // The page's nesting is bounded before it reaches the renderer.
+  const QString deep = QStringLiteral("<table><tr><td>").repeated(50) + QStringLiteral("x");
+  EXPECT_EQ(plan(BodyMode::Complete, response("", "text/html"), deep).html.count(QStringLiteral("<table>")),
+            kMaxHtmlTableDepth);
 }
 
 TEST(PrettyText, ColorSchemeMetaGoesAfterHeadElseDoctypeElseFirst) {

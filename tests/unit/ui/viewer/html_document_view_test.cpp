@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrent>
 #include <QtTest/QTest>
 
+#include "core/viewer/html_nesting.h"
 #include "support/test_env.h"
 #include "ui/viewer/html_document_view.h"
 
@@ -40,6 +41,15 @@ TEST(SealedHtmlDocument, LoadsImagesFromDataUrlsAndNothingFromDisk) {
   EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("local.png"))).isValid());
   // Style sheets are not fetched either.
   EXPECT_FALSE(document->resource(QTextDocument::StyleSheetResource, fileUrl).isValid());
+}
+
+TEST(SealedHtmlDocument, AHostilePageIsLaidOutOnceItsNestingIsBounded) {
+  // Unbounded, three thousand nested tables overflowed the stack, and fifty never finished.
+  const QString page = QStringLiteral("<table><tr><td>").repeated(3000) + QStringLiteral("deep") +
+                       QStringLiteral("<ul><li>").repeated(5000) + QStringLiteral("deeper");
+  const auto document = layOutHere(core::viewer::withBoundedNesting(page));
+  EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("deep")));
+  EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("deeper")));
 }
 
 TEST(SealedHtmlDocument, IsLaidOutOnTheWorkerAndBelongsToTheOwnerAfterwards) {
