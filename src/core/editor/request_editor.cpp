@@ -436,6 +436,12 @@ void RequestEditor::sendOrCancel() {
 
 bool RequestEditor::looksLikeCurl(const QString& pasted) { return looksLikeCurlPaste(pasted.toStdString()); }
 
+bool RequestEditor::takeUrlPaste(const QString& text) {
+  if (!looksLikeCurl(text)) return false;
+  applyCurlPasteToActive(text);
+  return true;
+}
+
 bool RequestEditor::applyCurlPasteToActive(const QString& pasted) {
   const records::Request* draft = tabs_.activeDraft();
   if (!draft || !curlBuilder_) return false;

@@ -177,6 +177,9 @@ class RequestEditor : public QObject {
   // request (name kept when it has one), the editor shows its headers; answers whether it applied.
   Q_INVOKABLE static bool looksLikeCurl(const QString& text);
   Q_INVOKABLE bool applyCurlPasteToActive(const QString& text);
+  // A paste into the URL field: a cURL command is taken over, applied or refused with its toast,
+  // and never lands in the field as text. Answers whether the paste was taken.
+  Q_INVOKABLE bool takeUrlPaste(const QString& text);
 
   // Header-name and header-value suggestions for the headers table.
   Q_INVOKABLE static QStringList headerNameSuggestions(const QString& typed);

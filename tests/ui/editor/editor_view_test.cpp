@@ -131,6 +131,14 @@ TEST_F(EditorViewTest, AMultiLinePasteWithACurlLineImportsIt) {
   EXPECT_EQ(app()->editor()->editorTab(), "headers");
   EXPECT_TRUE(test::waitUntil([&] { return shown("headersTable"); }));
 
+  // A command that does not parse is still taken over: the toast says why, and the field is left as it was.
+  QGuiApplication::clipboard()->setText("curl 'https://api.example.com/unclosed");
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(draft().url, "https://api.example.com/orders");
+  ASSERT_FALSE(app()->toasts()->toasts().empty());
+  EXPECT_EQ(app()->toasts()->toasts().back().kind, "danger");
+  EXPECT_EQ(item("urlField")->property("text").toString(), "https://api.example.com/orders");
+
   // Plain text pastes as text, line breaks turned into spaces in the one-line field.
   QGuiApplication::clipboard()->setText("/a\n/b");
   key(Qt::Key_V, Qt::ControlModifier);

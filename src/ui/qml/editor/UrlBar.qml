@@ -70,7 +70,7 @@ RowLayout {
         accessibleName: "URL"
         placeholderText: EditorTexts.urlPlaceholder
         onEdited: (text) => bar.editor.setUrl(text)
-        pasteHandler: (text) => bar.editor.looksLikeCurl(text) && bar.editor.applyCurlPasteToActive(text)
+        pasteHandler: (text) => bar.editor.takeUrlPaste(text)
         keyHandler: (event) => {
             const command = event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)
             if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && command) {
