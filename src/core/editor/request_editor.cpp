@@ -183,7 +183,8 @@ QString RequestEditor::rawText() const { return shown_ ? text(shown_->body.raw) 
 bool RequestEditor::beautifyEnabled() const {
   if (!shown_) return false;
   const records::RequestBody body = shownBody();
-  return canBeautify(body.mode, body.rawLanguage, body.raw.value_or(std::string()));
+  // A body without a language is JSON, as everywhere else.
+  return canBeautify(body.mode, rawLanguage().toStdString(), body.raw.value_or(std::string()));
 }
 
 QString RequestEditor::beautifyTip() const {

@@ -92,6 +92,16 @@ TEST_F(RequestEditorTest, AUrlencodedBodyOpensAsFormDataWithItsRows) {
   EXPECT_FALSE((*draft().body.formData)[1].enabled);
 }
 
+TEST_F(RequestEditorTest, ARawBodyWithoutALanguageIsOfferedBeautifyAsJson) {
+  Request request = makeRequest("r1", "c");
+  request.body.mode = "raw";
+  request.body.rawLanguage.clear();
+  request.body.raw = "  \"a\": 1";
+  startWith(request);
+  EXPECT_EQ(editor().rawLanguage(), "json");
+  EXPECT_TRUE(editor().beautifyEnabled());
+}
+
 TEST_F(RequestEditorTest, CollectionAuthTakesTheRequestsAuthUnlessItInherits) {
   Request request = makeRequest("r1", "c");
   request.auth = authOfType("bearer");
