@@ -2,6 +2,7 @@
 // request as cURL).
 #include "ui/sidebar/sidebar_actions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -50,11 +51,13 @@ bool SidebarActions::saveExport(const QUrl& file) {
   // Qt 6.4's own dialog answers a typed name as a bare path without the "file" scheme.
   const QString path = file.isLocalFile() ? file.toLocalFile() : file.scheme().isEmpty() ? file.path() : QString();
   if (pendingName_.empty() || path.isEmpty()) return false;
-  QSaveFile out(path);
-  const auto size = static_cast<qint64>(pendingText_.size());
-  // The name told is the one saved: the dialog lets the user change the offered one.
+  // The name told is the one saved: the dialog lets the user change the offered one, and a name
+  // typed without ".json" gets it (Qt's own dialog leaves its default suffix off typed names).
+  const QFileInfo chosen(path);
   const QString savedName =
-      QString::fromStdString(collection_export::downloadName(QFileInfo(path).fileName().toStdString()));
+      QString::fromStdString(collection_export::downloadName(chosen.fileName().toStdString()));
+  QSaveFile out(chosen.dir().filePath(savedName));
+  const auto size = static_cast<qint64>(pendingText_.size());
   if (!out.open(QIODevice::WriteOnly) || out.write(pendingText_.data(), size) != size || !out.commit()) {
     toast(QStringLiteral("danger"),
           QStringLiteral("Could not save ") + savedName + QStringLiteral(": ") + out.errorString());

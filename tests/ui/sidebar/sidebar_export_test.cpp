@@ -119,11 +119,11 @@ TEST_F(SidebarExportTest, FolderMenuAtThePointerExportsTheFolderAlone) {
   ASSERT_TRUE(test::waitUntil([&] { return dialog->property("visible").toBool(); }));
   EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), "My-API-beta2-Users.postman_collection.json");
 
-  // A name changed in the dialog is the one saved and told.
+  // A name changed in the dialog is the one saved and told, with ".json" added when it has none.
   ASSERT_TRUE(test::waitUntil([&] { return shown("fileNameTextField"); }));
   click("fileNameTextField");
   key(Qt::Key_A, Qt::ControlModifier);
-  type("users.json");
+  type("users");
   acceptFileDialog();
   const QString path = dir_.filePath(QStringLiteral("users.json"));
   const core::Json document = core::Json::parse(readAll(path), nullptr, false);
@@ -134,6 +134,7 @@ TEST_F(SidebarExportTest, FolderMenuAtThePointerExportsTheFolderAlone) {
   ASSERT_EQ(document["item"].size(), 1u);
   EXPECT_EQ(document["item"][0]["name"], "List users");
   EXPECT_EQ(lastToast().message, "Downloaded users.json");
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("users"))));
 }
 
 TEST_F(SidebarExportTest, RequestMenuCopiesTheCurlCommand) {
