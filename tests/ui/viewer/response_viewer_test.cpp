@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include <atomic>
@@ -198,6 +199,13 @@ TEST_F(ResponseViewerTest, ShowsWorkingThenTheResponseAndSwitchesPanesByClick) {
   EXPECT_LE(sceneRect(item("saveButton")).right(), pane.right());
   EXPECT_LE(sceneRect(item("responseSummary")).right(), sceneRect(item("findButton")).left());
   EXPECT_GE(sceneRect(item("responseSummary")).left(), sceneRect(strip).right());
+  // The wheel scrolls the clipped strip sideways.
+  const QPointF over = sceneRect(strip).center();
+  QWheelEvent wheel(over, view->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QGuiApplication::sendEvent(view, &wheel);
+  settle();
+  EXPECT_GT(strip->property("contentX").toReal(), 0);
   saveShot(QStringLiteral("viewer-narrow"));
 }
 

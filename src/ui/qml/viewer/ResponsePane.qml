@@ -68,63 +68,96 @@ Rectangle {
                 spacing: Theme.spacingXs
 
                 // The pane buttons give way first when the pane is narrow (a zoomed window, a wide
-                // sidebar): they scroll sideways, and the summary and the buttons stay in reach.
-                Flickable {
-                    objectName: "paneStrip"
+                // sidebar): they scroll sideways (drag or wheel), and the summary and the buttons stay in reach.
+                Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: paneRow.implicitWidth
                     Layout.preferredHeight: 28
-                    contentWidth: paneRow.implicitWidth
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    interactive: contentWidth > width
-                    Row {
-                        id: paneRow
-                        spacing: Theme.spacingXs
-                        Repeater {
-                            model: ViewerTexts.panes
-                            delegate: Rectangle {
-                                id: paneButton
-                                required property var modelData
-                                readonly property bool selected: pane.viewer.responsePane === modelData.id
-                                readonly property bool isTests: modelData.id === "tests"
-                                objectName: "paneButton:" + modelData.id
-                                enabled: pane.showsResponse
-                                implicitWidth: buttonRow.implicitWidth + 2 * Theme.spacingM
-                                implicitHeight: 28
-                                radius: 6
-                                color: selected ? Theme.bgActive : (buttonArea.containsMouse ? Theme.bgHover : "transparent")
-                                opacity: enabled ? 1 : 0.5
-                                Accessible.role: Accessible.PageTab
-                                Accessible.name: modelData.label
-                                Accessible.selected: selected
-                                Accessible.onPressAction: pane.viewer.setResponsePane(modelData.id)
-                                Row {
-                                    id: buttonRow
-                                    anchors.centerIn: parent
-                                    spacing: Theme.spacingXs
-                                    Text {
-                                        text: paneButton.modelData.label
-                                        color: paneButton.selected ? Theme.text : Theme.textMuted
-                                        font.pixelSize: Theme.fontSizeSmall
-                                        font.weight: Font.Medium
+                    Flickable {
+                        id: paneStrip
+                        objectName: "paneStrip"
+                        anchors.fill: parent
+                        contentWidth: paneRow.implicitWidth
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        interactive: contentWidth > width
+                        // The mouse wheel scrolls the strip sideways.
+                        WheelHandler {
+                            onWheel: (event) => {
+                                const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
+                                paneStrip.contentX = Math.max(0, Math.min(paneStrip.contentWidth - paneStrip.width,
+                                                                          paneStrip.contentX - delta / 2))
+                            }
+                        }
+                        Row {
+                            id: paneRow
+                            spacing: Theme.spacingXs
+                            Repeater {
+                                model: ViewerTexts.panes
+                                delegate: Rectangle {
+                                    id: paneButton
+                                    required property var modelData
+                                    readonly property bool selected: pane.viewer.responsePane === modelData.id
+                                    readonly property bool isTests: modelData.id === "tests"
+                                    objectName: "paneButton:" + modelData.id
+                                    enabled: pane.showsResponse
+                                    implicitWidth: buttonRow.implicitWidth + 2 * Theme.spacingM
+                                    implicitHeight: 28
+                                    radius: 6
+                                    color: selected ? Theme.bgActive : (buttonArea.containsMouse ? Theme.bgHover : "transparent")
+                                    opacity: enabled ? 1 : 0.5
+                                    Accessible.role: Accessible.PageTab
+                                    Accessible.name: modelData.label
+                                    Accessible.selected: selected
+                                    Accessible.onPressAction: pane.viewer.setResponsePane(modelData.id)
+                                    Row {
+                                        id: buttonRow
+                                        anchors.centerIn: parent
+                                        spacing: Theme.spacingXs
+                                        Text {
+                                            text: paneButton.modelData.label
+                                            color: paneButton.selected ? Theme.text : Theme.textMuted
+                                            font.pixelSize: Theme.fontSizeSmall
+                                            font.weight: Font.Medium
+                                        }
+                                        Text {
+                                            objectName: "testsBadge"
+                                            visible: paneButton.isTests && pane.viewer.testsBadge !== "" && pane.showsResponse
+                                            text: pane.viewer.testsBadge
+                                            color: pane.viewer.testsFailed ? Theme.danger : Theme.success
+                                            font.pixelSize: Theme.fontSizeCaption
+                                            font.weight: Font.DemiBold
+                                        }
                                     }
-                                    Text {
-                                        objectName: "testsBadge"
-                                        visible: paneButton.isTests && pane.viewer.testsBadge !== "" && pane.showsResponse
-                                        text: pane.viewer.testsBadge
-                                        color: pane.viewer.testsFailed ? Theme.danger : Theme.success
-                                        font.pixelSize: Theme.fontSizeCaption
-                                        font.weight: Font.DemiBold
+                                    MouseArea {
+                                        id: buttonArea
+                                        anchors.fill: parent
+                                        hoverEnabled: true
+                                        onClicked: pane.viewer.setResponsePane(paneButton.modelData.id)
                                     }
-                                }
-                                MouseArea {
-                                    id: buttonArea
-                                    anchors.fill: parent
-                                    hoverEnabled: true
-                                    onClicked: pane.viewer.setResponsePane(paneButton.modelData.id)
                                 }
                             }
+                        }
+                    }
+                    // Fades over a clipped end show that more buttons are there.
+                    Rectangle {
+                        visible: paneStrip.contentX > 1
+                        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                        width: 24
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Theme.bgSidebar }
+                            GradientStop { position: 1; color: "transparent" }
+                        }
+                    }
+                    Rectangle {
+                        visible: paneStrip.contentX < paneStrip.contentWidth - paneStrip.width - 1
+                        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                        width: 24
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: "transparent" }
+                            GradientStop { position: 1; color: Theme.bgSidebar }
                         }
                     }
                 }
