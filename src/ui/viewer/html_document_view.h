@@ -48,7 +48,8 @@ class HtmlDocumentView : public QQuickPaintedItem {
   Q_PROPERTY(qreal documentHeight READ documentHeight NOTIFY documentChanged)
   // True while the shown text is still being parsed or laid out.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-  // The shown document as plain text (for accessibility and find).
+  // The shown document as plain text, made when read (for tests and tools; a 2 MB page makes a
+  // 2 MB string, so nothing binds to it).
   Q_PROPERTY(QString plainText READ plainText NOTIFY documentChanged)
 
  public:

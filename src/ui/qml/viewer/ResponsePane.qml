@@ -463,8 +463,6 @@ Rectangle {
                         textColor: Theme.text
                         linkColor: Theme.accent
                         font.pixelSize: Theme.fontSizeBody
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: plainText
                     }
                     BusyIndicatorRing {
                         x: (htmlFlick.width - width) / 2
