@@ -19,8 +19,9 @@ namespace vexlo::core::app_state {
 // What the worker thread hands back to the UI thread.
 struct AppState::LoadedData {
   std::optional<std::string> error;
-  db::Snapshot snapshot;
+  db::Snapshot snapshot;  // its collections, folders and requests are moved into `content`
   db::SnapshotContent content;
+  std::optional<tabs::RestoredSession> session;
 };
 
 namespace {
@@ -116,6 +117,11 @@ void AppState::hydrate() {
   // receives on the UI thread: when the window closes first, the watcher goes with it and the
   // result is dropped, and the worker never touches this object.
   std::shared_ptr<db::Repository> repository = repository_;
+  // The tab session is read when the load starts and checked on the worker against the requests
+  // of every workspace, not only the shown ones.
+  std::optional<std::string> storedSession;
+  if (const std::optional<QString> text = storage_.getItem(QString::fromLatin1(tabs::kSessionKey)))
+    storedSession = text->toStdString();
   auto promise = std::make_shared<QPromise<std::shared_ptr<LoadedData>>>();
   auto* watcher = new QFutureWatcher<std::shared_ptr<LoadedData>>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -125,7 +131,7 @@ void AppState::hydrate() {
   });
   watcher->setFuture(promise->future());
   promise->start();
-  QThreadPool::globalInstance()->start([repository, promise] {
+  QThreadPool::globalInstance()->start([repository, promise, storedSession = std::move(storedSession)] {
     auto loaded = std::make_shared<LoadedData>();
     auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
     do {
@@ -135,7 +141,9 @@ void AppState::hydrate() {
         break;
       }
       loaded->snapshot = std::move(*snapshot);
-      loaded->content = db::filterLocalOnlySnapshot(loaded->snapshot);
+      loaded->session = tabs::restoreSession(storedSession, loaded->snapshot.requests);
+      // Moved, not copied: a copy of 10,000 requests doubled the memory and time of the load.
+      loaded->content = db::takeLocalOnlyContent(loaded->snapshot);
 
       std::vector<records::Environment>& environments = loaded->snapshot.environments;
       int activeCount = 0;
@@ -179,11 +187,7 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
     Q_EMIT hydrateFinished();
     return;
   }
-  // The tab session is checked against the requests of every workspace, not only the shown ones.
-  const std::optional<QString> storedSession = storage_.getItem(QString::fromLatin1(tabs::kSessionKey));
-  std::optional<tabs::RestoredSession> session =
-      tabs::restoreSession(storedSession ? std::optional<std::string>(storedSession->toStdString()) : std::nullopt,
-                           loaded->snapshot.requests);
+  std::optional<tabs::RestoredSession> session = std::move(loaded->session);
   data_.workspaces = std::move(loaded->snapshot.workspaces);
   data_.collections = std::move(loaded->content.collections);
   data_.folders = std::move(loaded->content.folders);

@@ -27,6 +27,9 @@ struct SnapshotContent {
 
 // Collections without a workspace, and the folders and requests without one inside them.
 SnapshotContent filterLocalOnlySnapshot(const Snapshot& snapshot);
+// The same content moved out of the snapshot, without copying a record; the snapshot's
+// collections, folders and requests are left empty.
+SnapshotContent takeLocalOnlyContent(Snapshot& snapshot);
 // Collections of the workspace, and the folders and requests of that workspace inside them.
 SnapshotContent filterSnapshotForWorkspace(const Snapshot& snapshot, const std::string& workspaceId);
 

@@ -110,6 +110,13 @@ TEST_F(RepositoryTest, SnapshotSkipsTombstonesAndFiltersByWorkspace) {
   EXPECT_EQ(teamContent.requests[0].id, "r-team");
   EXPECT_EQ(teamContent.folders.size(), 1u);
   EXPECT_TRUE(repo_->getCollectionById("gone").value()->deletedAt);  // tombstones are still readable by id
+  // The start-up load moves the same local-only content out of its snapshot.
+  Snapshot moved = *s;
+  const SnapshotContent taken = takeLocalOnlyContent(moved);
+  EXPECT_EQ(taken.collections, localOnly.collections);
+  EXPECT_EQ(taken.folders, localOnly.folders);
+  EXPECT_EQ(taken.requests, localOnly.requests);
+  EXPECT_TRUE(moved.requests.empty());
 
   Environment localEnv, teamEnv;
   localEnv.id = "e-local";
