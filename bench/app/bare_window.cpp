@@ -1,6 +1,6 @@
 // The floor of the start-up benchmark: a bare Qt Quick Controls window (a list of 200 rows, a text
 // field, a button and a text area). With VEXLO_EXIT_WHEN_READY=<ms> it behaves like the app: after
-// its first frame it prints its resident memory, waits <ms>, prints again and exits.
+// its first frame it prints the time and its resident memory, waits <ms>, prints again and exits.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
       QMetaObject::invokeMethod(
           window,
           [lingerMs, window] {
-            std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(stderr, "ready at %lld us, rss %ld kB\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+                         residentKilobytesFromStatm());
             QTimer::singleShot(lingerMs, window, [lingerMs] {
               if (lingerMs > 0) std::fprintf(stderr, "ready rss %ld kB\n", residentKilobytesFromStatm());
               QGuiApplication::exit(0);

@@ -3,9 +3,9 @@
 # requests in 1,000 folders, started alternately under one Xvfb server, on the OpenGL scene graph
 # (Mesa llvmpipe here), on the software one, and on each program's own choice ("auto": no
 # variable set; the bare window takes Qt's default, Vexlo the software one on a CPU rasterizer).
-# For each: the whole process from exec until it exits after its first frame (Vexlo's first frame
-# after loading), its peak resident memory, and the resident memory once idle (two seconds after
-# the first frame). Prints medians, spreads and ratios.
+# For each: the time from exec to its first frame (Vexlo's first frame after loading), the whole
+# process from exec until it has exited right after that frame, its peak resident memory, and the
+# resident memory once idle (two seconds after the first frame). Prints medians, spreads and ratios.
 # usage: bench/app/startup.sh [build dir] [runs]   (default build/release, 7 runs)
 set -eu
 BUILD="${1:-build/release}"
@@ -30,7 +30,8 @@ export DISPLAY
 BARE="$BUILD/bench/app/bare_window"
 APP="$BUILD/src/app/vexlo"
 
-# run <program> <scene graph> <linger ms>: prints "<wall ms> <peak kB> <last printed rss kB>"
+# run <program> <scene graph> <linger ms>:
+# prints "<exec to first frame ms> <peak kB> <last printed rss kB> <exec to exit ms>"
 run() {
   case "$2" in
     software) backend="QT_QUICK_BACKEND=software" ;;
@@ -44,7 +45,9 @@ run() {
   end=$(date +%s%N)
   peak=$(sed -n 's/^peak \([0-9]*\)$/\1/p' "$WORK/out" | tail -1)
   rss=$(sed -n 's/.*rss \([0-9]*\) kB$/\1/p' "$WORK/out" | tail -1)
-  echo "$(( (end - start) / 1000000 )) ${peak:-0} ${rss:-0}"
+  ready=$(sed -n 's/^ready at \([0-9]*\) us.*/\1/p' "$WORK/out" | head -1)
+  if [ -z "$ready" ]; then echo "no first frame from $1:" >&2; cat "$WORK/out" >&2; exit 1; fi
+  echo "$(( (ready * 1000 - start) / 1000000 )) ${peak:-0} ${rss:-0} $(( (end - start) / 1000000 ))"
 }
 
 # stats <file> <column>: "median min max" of a column
@@ -74,10 +77,15 @@ for graph in opengl software auto; do
   set -- $(stats "$WORK/app.$graph" 1); at=$1; atl=$2; ath=$3
   set -- $(stats "$WORK/bare.$graph" 2); bp=$1
   set -- $(stats "$WORK/app.$graph" 2); ap=$1
+  set -- $(stats "$WORK/bare.$graph" 4); bx=$1
+  set -- $(stats "$WORK/app.$graph" 4); ax=$1
   bi=$(cut -d' ' -f3 "$WORK/bare.idle.$graph"); ai=$(cut -d' ' -f3 "$WORK/app.idle.$graph")
   ratio=$(awk -v a="$at" -v b="$bt" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-10s %-26s %-26s %s\n' "$graph" "time ${bt} ms (${btl}-${bth})" "time ${at} ms (${atl}-${ath})" "${ratio}x"
+  exitRatio=$(awk -v a="$ax" -v b="$bx" 'BEGIN { printf "%.2f", a / b }')
+  printf '%-10s %-26s %-26s %s\n' "$graph" "frame ${bt} ms (${btl}-${bth})" "frame ${at} ms (${atl}-${ath})" "${ratio}x"
+  printf '%-10s %-26s %-26s %s\n' "" "exit ${bx} ms" "exit ${ax} ms" "${exitRatio}x"
   printf '%-10s %-26s %-26s %s\n' "" "peak $((bp / 1024)) MB" "peak $((ap / 1024)) MB" "+$(( (ap - bp) / 1024 )) MB"
   printf '%-10s %-26s %-26s %s\n' "" "idle $((bi / 1024)) MB" "idle $((ai / 1024)) MB" "+$(( (ai - bi) / 1024 )) MB"
 done
-echo "($RUNS runs each, alternating; time: median (min-max) from exec to exit after the first frame)"
+echo "($RUNS runs each, alternating; frame: median (min-max) from exec to the first frame;"
+echo " exit: median from exec until the process has ended, right after that frame)"

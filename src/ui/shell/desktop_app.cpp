@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -139,7 +141,7 @@ void DesktopApp::scheduleScreenshotIfAsked() {
 
 void DesktopApp::reportReadyIfAsked() {
   // VEXLO_EXIT_WHEN_READY=<ms>: once the main window has drawn its first frame after loading the
-  // local data, print the time since the process started and the resident memory, wait <ms>
+  // local data, print the time and the resident memory, wait <ms>
   // (to measure memory at rest, print again), then quit. Used by the start-up benchmark.
   if (!qEnvironmentVariableIsSet("VEXLO_EXIT_WHEN_READY")) return;
   const int lingerMs = qEnvironmentVariableIntValue("VEXLO_EXIT_WHEN_READY");
@@ -147,9 +149,12 @@ void DesktopApp::reportReadyIfAsked() {
   QQuickView* view = windows_->view(WindowManager::kMainLabel);
   if (!main || !view) return;
   auto report = [lingerMs, view] {
+    // The wall clock lets the benchmark measure from its own exec, finer than the process's start time.
     auto print = [] {
-      std::fprintf(stderr, "ready %lld ms, rss %ld kB\n", static_cast<long long>(processUptimeMs()),
-                   residentKilobytes());
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      std::fprintf(stderr, "ready at %lld us (%lld ms since start), rss %ld kB\n",
+                   static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+                   static_cast<long long>(processUptimeMs()), residentKilobytes());
     };
     print();
     QTimer::singleShot(lingerMs, view, [print, lingerMs] {
