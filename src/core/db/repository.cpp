@@ -112,12 +112,16 @@ Result<Snapshot> Repository::loadSnapshot() {
 }
 
 Result<Snapshot> Repository::loadAtStartup() {
-  auto first = loadSnapshot();
-  if (!first) return first;
-  VEXLO_TRY_ASSIGN(const std::int64_t purged, purgeExpiredTombstones());
-  // Loading again only shows something new when the purge removed rows.
-  if (purged == 0) return first;
-  return loadSnapshot();
+  Result<Snapshot> loaded = loadSnapshot();
+  if (loaded) {
+    VEXLO_TRY_ASSIGN(const std::int64_t purged, purgeExpiredTombstones());
+    // Loading again only shows something new when the purge removed rows.
+    if (purged > 0) loaded = loadSnapshot();
+  }
+  // The memory map pays off for this one full read; kept, it would hold the whole file resident
+  // for as long as the window is open (13 MB for 10,000 requests). Later reads are small.
+  if (Result<Database*> db = getDb()) (void)(*db)->exec("PRAGMA mmap_size=0");
+  return loaded;
 }
 
 Result<std::vector<records::Environment>> Repository::loadEnvironments() {
