@@ -207,8 +207,9 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   if (session) tabs_.adoptSession(std::move(session->set));
   // Saving starts only after a successful load: a failed one must not overwrite the stored session.
   tabs_.startSessionSaving();
-  frame_.finishHydration(QString());
+  // The tree's rows are built here, once, before the frame's body exists to show them.
   Q_EMIT data_.treeChanged();
+  frame_.finishHydration(QString());
   Q_EMIT data_.environmentsChanged();
   Q_EMIT data_.globalsChanged();
   Q_EMIT data_.historyChanged();

@@ -51,7 +51,9 @@ TreeStore::TreeStore(app_state::WorkspaceData& data, RepositoryRef repository, a
                      QObject* parent)
     : QObject(parent), data_(data), repository_(std::move(repository)), toasts_(toasts), model_(data, *this) {
   connect(&data_, &app_state::WorkspaceData::treeChanged, &model_, &SidebarTreeModel::refresh);
-  connect(this, &TreeStore::expandedCollectionIdsChanged, &model_, &SidebarTreeModel::refresh);
+  connect(this, &TreeStore::expandedCollectionIdsChanged, &model_, [this] {
+    if (!restoringView_) model_.refresh();
+  });
   connect(&data_, &app_state::WorkspaceData::roleChanged, this, &TreeStore::canEditChanged);
 }
 
@@ -141,9 +143,12 @@ void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId
   } else {
     for (const records::Collection& collection : collections) expanded.push_back(collection.id);
   }
+  // No rows yet: the tree change that announces the loaded data comes next and builds them once
+  // (for 10,000 expanded requests a build takes tens of milliseconds at start-up).
+  restoringView_ = true;
   setActiveCollection(active);
   setExpandedCollectionIds(std::move(expanded));
-  model_.refresh();
+  restoringView_ = false;
 }
 
 bool TreeStore::failed(const std::string& error) {

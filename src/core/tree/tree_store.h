@@ -73,7 +73,7 @@ class TreeStore : public QObject {
   Q_INVOKABLE void setRenamingCollectionId(const QString& collectionId);
   // Start-up: the stored selection and expansion, kept only for loaded collections. Without a
   // stored active collection the first favourite, else the first one; without a session every
-  // collection is expanded.
+  // collection is expanded. Builds no rows: the caller announces the loaded tree next.
   void restoreView(const std::optional<std::string>& activeCollectionId,
                    const std::optional<std::vector<std::string>>& expandedCollectionIds);
 
@@ -122,6 +122,7 @@ class TreeStore : public QObject {
   tabs::TabsStore* tabs_ = nullptr;
   std::optional<std::string> activeCollectionId_;
   std::vector<std::string> expanded_;
+  bool restoringView_ = false;  // restoreView builds no rows
   std::optional<std::string> renamingCollectionId_;
   SidebarTreeModel model_;
 };
