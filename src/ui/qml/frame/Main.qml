@@ -30,17 +30,21 @@ Item {
     }
 
     // Rendering failures below the frame show the error screen instead of a broken window.
-    property var bodyComponent: null
+    readonly property url bodyUrl: Qt.resolvedUrl("FrameBody.qml")
+    property bool bodyReady: false
     property string renderError: ""
+    // Compiles the body up front to learn whether it can be made; the engine keeps the compiled
+    // type for the loader below. (The component itself is not kept: held by a property, its
+    // collection when the engine ends re-ran the loader's binding in a window being torn down.)
     function buildBody() {
-        const component = Qt.createComponent("FrameBody.qml")
+        const component = Qt.createComponent(bodyUrl)
         if (component.status === Component.Error) {
             renderError = component.errorString()
             console.error("render failed:", renderError)
-            bodyComponent = null
+            bodyReady = false
         } else {
             renderError = ""
-            bodyComponent = component
+            bodyReady = true
         }
     }
 
@@ -78,9 +82,10 @@ Item {
                 objectName: "frameBody"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                active: root.frame.hydrated && root.bodyComponent !== null && root.renderError === ""
-                sourceComponent: root.bodyComponent
-                onLoaded: item.appState = root.appState
+                active: root.frame.hydrated && root.bodyReady && root.renderError === ""
+                // The body is made with its state: made without it, every binding ran once against
+                // nothing (and views meant for an empty workspace were built and torn down).
+                onActiveChanged: if (active) setSource(root.bodyUrl, { appState: root.appState })
                 visible: active
             }
 
