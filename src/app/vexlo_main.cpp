@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/app_identity.h"
+#include "core/startup_trace.h"
 #include "host/single_instance.h"
 #include "ui/shell/desktop_app.h"
 #include "ui/shell/scene_graph_choice.h"
@@ -27,6 +28,7 @@ void setIdentity() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vexlo::core::startupMark("main");
   // First, while no thread exists: the OpenGL renderer is probed in a child process during our
   // start-up (its answer is needed only before the first window).
   vexlo::ui::RendererProbe rendererProbe = vexlo::ui::RendererProbe::startIfUseful(argc, argv);
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  vexlo::core::startupMark("no running instance");
   QGuiApplication app(argc, argv);
+  vexlo::core::startupMark("gui application");
   setIdentity();
   QGuiApplication::setApplicationDisplayName(QString::fromLatin1(vexlo::core::identity::kProductName));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(vexlo::core::identity::kIdentifier));
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
   const vexlo::ui::SystemPreferences system = vexlo::ui::SystemPreferences::read();
   options.systemPrefersLight = system.prefersLight;
   options.reducedMotion = system.reducedMotion;
+  vexlo::core::startupMark("desktop preferences");
 
   // On a CPU-only OpenGL the software scene graph is the faster one; the probe's answer is
   // taken once the engine is built.

@@ -13,6 +13,7 @@
 #include "core/db/repository.h"
 #include "core/deep_link/invite_link.h"
 #include "core/local_storage.h"
+#include "core/startup_trace.h"
 
 namespace vexlo::core::app_state {
 
@@ -134,6 +135,7 @@ void AppState::hydrate() {
   QThreadPool::globalInstance()->start([repository, promise, storedSession = std::move(storedSession)] {
     auto loaded = std::make_shared<LoadedData>();
     auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
+    startupMark("loading local data (worker)");
     do {
       Result<db::Snapshot> snapshot = repository->loadAtStartup();
       if (!snapshot) {
@@ -157,6 +159,7 @@ void AppState::hydrate() {
         }
       }
     } while (false);
+    startupMark("local data loaded (worker)");
     promise->addResult(std::move(loaded));
     promise->finish();
   });
@@ -187,6 +190,7 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
     Q_EMIT hydrateFinished();
     return;
   }
+  startupMark("applying local data");
   std::optional<tabs::RestoredSession> session = std::move(loaded->session);
   data_.workspaces = std::move(loaded->snapshot.workspaces);
   data_.collections = std::move(loaded->content.collections);
@@ -209,7 +213,9 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   tabs_.startSessionSaving();
   // The tree's rows are built here, once, before the frame's body exists to show them.
   Q_EMIT data_.treeChanged();
+  startupMark("sidebar rows built");
   frame_.finishHydration(QString());
+  startupMark("frame body built");
   Q_EMIT data_.environmentsChanged();
   Q_EMIT data_.globalsChanged();
   Q_EMIT data_.historyChanged();

@@ -16,6 +16,7 @@
 
 #include "core/app_paths.h"
 #include "core/secrets/secret_store.h"
+#include "core/startup_trace.h"
 #include "host/commands.h"
 #include "host/http/bridge_http_exchange.h"
 #include "host/http/bridge_response_files.h"
@@ -90,6 +91,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
 
   // Commands (host state is a member, created with us).
   host::registerCommands(bridge_, state_);
+  core::startupMark("commands registered");
 
   // Set-up before the event loop: start-up deep links, menu, main window without decorations.
   windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
@@ -116,12 +118,15 @@ DesktopApp::StartOutcome DesktopApp::start() {
   connect(windows_.get(), &WindowManager::loadFailed, this,
           [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });
   scheduleStartupDeepLinks(host::selectDeepLinkArguments(arguments_));
+  core::startupMark("window manager made");
   if (options_.beforeFirstWindow) options_.beforeFirstWindow();
+  core::startupMark("scene graph chosen");
   if (!windows_->openMainWindow()) {
     failure_ = loadErrors;
     return StartOutcome::Failed;
   }
   scheduleScreenshotIfAsked();
+  traceFirstFramesIfAsked();
   reportReadyIfAsked();
   return StartOutcome::Running;
 }
@@ -169,6 +174,28 @@ void DesktopApp::reportReadyIfAsked() {
     QMetaObject::invokeMethod(view, report, Qt::QueuedConnection);
   };
   connect(view, &QQuickWindow::frameSwapped, this, onFrame);
+}
+
+void DesktopApp::traceFirstFramesIfAsked() {
+  if (!qEnvironmentVariableIsSet("VEXLO_STARTUP_TRACE")) return;
+  WindowContext* main = windows_->window(WindowManager::kMainLabel);
+  QQuickView* view = windows_->view(WindowManager::kMainLabel);
+  if (!main || !view) return;
+  auto first = std::make_shared<bool>(true);
+  connect(view, &QQuickWindow::frameSwapped, this, [first] {
+    if (*first) core::startupMark("first frame");
+    *first = false;
+  });
+  connect(
+      main->appState()->frame(), &core::app_state::FrameState::hydratedChanged, this,
+      [view, this] {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(view, &QQuickWindow::frameSwapped, this, [once] {
+          core::startupMark("first frame after loading");
+          QObject::disconnect(*once);
+        });
+      },
+      Qt::SingleShotConnection);
 }
 
 void DesktopApp::scheduleStartupDeepLinks(const QStringList& links) {

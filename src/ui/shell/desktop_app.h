@@ -56,6 +56,8 @@ class DesktopApp : public QObject {
   void onSecondLaunch(const QStringList& arguments);
   void scheduleStartupDeepLinks(const QStringList& links);
   void scheduleScreenshotIfAsked();
+  // VEXLO_STARTUP_TRACE: marks the first frame, and the first after loading the local data.
+  void traceFirstFramesIfAsked();
   void reportReadyIfAsked();
 
   QStringList arguments_;

@@ -10,6 +10,7 @@
 
 #include "core/app_identity.h"
 #include "core/local_storage.h"
+#include "core/startup_trace.h"
 #include "host/app_menu.h"
 #include "host/deep_links.h"
 #include "host/host_state.h"
@@ -47,7 +48,9 @@ WindowManager::WindowManager(host::HostState& state, host::DeepLinkFacility& dee
     : QObject(parent), state_(state), deepLinks_(deepLinks), engine_(std::make_unique<QQmlEngine>()) {
   static const bool registered = [] {
     qml_register_types_Vexlo();
+    core::startupMark("qml types registered");
     installBundledFonts();
+    core::startupMark("fonts installed");
     return true;
   }();
   Q_UNUSED(registered);
@@ -125,6 +128,7 @@ bool WindowManager::loadRoot(Entry& entry) {
   // two overlap, and the first frame after loading came 50-80 ms sooner than when the root started
   // the load once built. (The root asks again; a second call does nothing.)
   entry.context->appState()->hydrate();
+  core::startupMark("window state made, loading");
   // The response viewer copies through the system clipboard (a GUI facility core does not link).
   entry.context->appState()->viewer()->setClipboardWriter([](const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -154,6 +158,7 @@ bool WindowManager::loadRoot(Entry& entry) {
   connectDeepLinks(entry.context);
   entry.view->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(entry.context)}});
   entry.view->setSource(rootUrl());
+  core::startupMark("window root built");
   if (entry.view->status() == QQuickView::Error || !entry.view->rootObject()) {
     QStringList messages;
     for (const QQmlError& error : entry.view->errors()) messages.append(error.toString());
