@@ -1,4 +1,4 @@
-// The application's icon from the bundled PNGs (rendered from packaging/icons/com.zantro.vexlo.svg).
+// The window icon from the bundled PNGs (rendered from packaging/icons/com.zantro.vexlo.svg).
 #include "ui/theme/app_icon.h"
 
 namespace vexlo::ui {
@@ -7,7 +7,7 @@ QIcon applicationIcon() {
   // Built once: every window sets it, and QIcon shares its data between copies.
   static const QIcon icon = [] {
     QIcon built;
-    for (const int size : {16, 32, 48, 64, 128, 256, 512}) {
+    for (const int size : kWindowIconSizes) {
       built.addFile(QStringLiteral(":/icons/vexlo-%1.png").arg(size), QSize(size, size));
     }
     return built;

@@ -265,7 +265,7 @@ TEST_F(WindowManagerTest, WindowsCarryTheIconAndClearToTheThemesBackground) {
       const QIcon icon = view->icon();
       ASSERT_FALSE(icon.isNull()) << label.toStdString();
       EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
-      EXPECT_TRUE(icon.availableSizes().contains(QSize(512, 512)));
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(128, 128)));
       EXPECT_FALSE(icon.pixmap(48).isNull());  // the bundled files are really there
     }
 
