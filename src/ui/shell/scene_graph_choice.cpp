@@ -16,6 +16,12 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef VEXLO_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace vexlo::ui {
 
@@ -52,6 +58,38 @@ std::optional<QString> probeOpenGLRenderer() {
   if (name) renderer = QString::fromLatin1(name);
   context.doneCurrent();
   return renderer;
+}
+
+// Whether the X server of $DISPLAY offers DRI3 or DRI2. Unknown (no connection, no X support in
+// this build) counts as offered: then the renderer decides, as without this check.
+bool xServerOffersDirectRendering() {
+#ifdef VEXLO_HAVE_XCB
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (!connection) return true;
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return true;
+  }
+  static const char* const kExtensions[] = {"DRI3", "DRI2"};
+  xcb_query_extension_cookie_t cookies[2];
+  for (int i = 0; i < 2; ++i)
+    cookies[i] = xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(kExtensions[i])), kExtensions[i]);
+  bool offered = false;
+  bool answered = true;
+  for (const xcb_query_extension_cookie_t& cookie : cookies) {
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+    if (!reply) {
+      answered = false;
+      continue;
+    }
+    offered = offered || reply->present != 0;
+    std::free(reply);
+  }
+  xcb_disconnect(connection);
+  return offered || !answered;
+#else
+  return true;
+#endif
 }
 
 // Whether the choice comes down to the OpenGL renderer: nothing else decides.
@@ -115,6 +153,7 @@ SceneGraph chooseSceneGraph(const SceneGraphInputs& inputs,
   const bool openGLPlatform =
       inputs.platform == QLatin1String("xcb") || inputs.platform.startsWith(QLatin1String("wayland"));
   if (!openGLPlatform) return SceneGraph::QtDefault;
+  if (inputs.platform == QLatin1String("xcb") && !inputs.directRendering) return SceneGraph::Software;
   const std::optional<QString> renderer = probeRenderer();
   return renderer && isSoftwareRasterizer(*renderer) ? SceneGraph::Software : SceneGraph::QtDefault;
 }
@@ -124,6 +163,13 @@ RendererProbe RendererProbe::startIfUseful(int argc, char** argv) {
   inputs.platform = expectedPlatform();
   RendererProbe probe;
   if (!choiceNeedsRenderer(inputs)) return probe;
+  // Asking the X server is a round trip; the probe child loads a driver and competes with our
+  // start-up for the CPU (about 140 ms later first frame on a 2-core virtual machine).
+  if (inputs.platform == QLatin1String("xcb")) {
+    probe.directRendering_ = xServerOffersDirectRendering();
+    inputs.directRendering = probe.directRendering_;
+    if (!choiceNeedsRenderer(inputs)) return probe;
+  }
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return probe;
   const pid_t child = ::fork();
@@ -141,7 +187,8 @@ RendererProbe RendererProbe::startIfUseful(int argc, char** argv) {
   return probe;
 }
 
-RendererProbe::RendererProbe(RendererProbe&& other) noexcept : child_(other.child_), fd_(other.fd_) {
+RendererProbe::RendererProbe(RendererProbe&& other) noexcept
+    : child_(other.child_), directRendering_(other.directRendering_), fd_(other.fd_) {
   other.child_ = -1;
   other.fd_ = -1;
 }
@@ -193,6 +240,7 @@ std::optional<QString> RendererProbe::result(int timeoutMs) {
 void applySceneGraphChoice(RendererProbe& probe) {
   SceneGraphInputs inputs = inputsFromEnvironment();
   inputs.platform = QGuiApplication::platformName();
+  inputs.directRendering = probe.directRendering();
   if (!inputs.override.isEmpty() && !parseSceneGraphOverride(inputs.override)) {
     qWarning().noquote() << "VEXLO_SCENE_GRAPH must be \"software\" or \"opengl\"; ignoring" << inputs.override;
   }

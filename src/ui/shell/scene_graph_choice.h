@@ -21,6 +21,9 @@ struct SceneGraphInputs {
   QString override;              // VEXLO_SCENE_GRAPH: "software" or "opengl", else ignored
   bool qtBackendChosen = false;  // QT_QUICK_BACKEND or QSG_RHI_BACKEND is set
   QString platform;              // the platform plugin's name ("xcb", "wayland", "offscreen", …)
+  // On X11: whether the X server offers direct rendering (DRI3 or DRI2). Without it OpenGL can
+  // only run on the CPU (Xvfb, VNC servers, forwarded X), and no driver needs loading to know.
+  bool directRendering = true;
 };
 
 // "software" and "opengl" (any case); nothing for anything else.
@@ -56,9 +59,12 @@ class RendererProbe {
   // The child's answer, waiting at most `timeoutMs` for it; nothing without a child, without
   // OpenGL or when the child does not answer in time.
   std::optional<QString> result(int timeoutMs);
+  // What the X server said about direct rendering when the probe was considered.
+  bool directRendering() const { return directRendering_; }
 
  private:
   pid_t child_ = -1;
+  bool directRendering_ = true;
   int fd_ = -1;  // the read end of the child's pipe
   void finish();
 };

@@ -46,6 +46,11 @@ TEST(SceneGraphChoice, DecidesFromTheEnvironmentAndProbesOnlyWhenNothingElseDoes
        SceneGraph::QtDefault,
        true},
       {"no OpenGL at all", {{}, false, "xcb"}, std::nullopt, SceneGraph::QtDefault, true},
+      // An X server without DRI (Xvfb, VNC, forwarded X) decides without loading a driver.
+      {"X11 without direct rendering", {{}, false, "xcb", false}, llvmpipe, SceneGraph::Software, false},
+      {"forced OpenGL without direct rendering", {"opengl", false, "xcb", false}, llvmpipe, SceneGraph::OpenGL, false},
+      {"Qt's variables without direct rendering", {{}, true, "xcb", false}, llvmpipe, SceneGraph::QtDefault, false},
+      {"Wayland is not asked about X", {{}, false, "wayland", false}, llvmpipe, SceneGraph::Software, true},
       {"forced software",
        {"software", false, "xcb"},
        QStringLiteral("NVIDIA GeForce GTX 1080/PCIe/SSE2"),
