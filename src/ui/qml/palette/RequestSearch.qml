@@ -125,7 +125,15 @@ Item {
         interval: 20
         onTriggered: if (search.expanded) field.forceActiveFocus()
     }
-    onExpandedChanged: if (expanded) focusLater.restart()
+    function makeDropDown() {
+        if (!dropDown) dropDown = dropDownComponent.createObject(search)
+    }
+    onExpandedChanged: {
+        if (!expanded) return
+        makeDropDown()
+        focusLater.restart()
+    }
+    Component.onCompleted: if (expanded) makeDropDown()
 
     function collapse() { store.setSearchExpanded(false) }
 
@@ -139,7 +147,8 @@ Item {
         target: search.windowContext
         function onPointerPressed(position) {
             if (!search.expanded) return
-            if (search.contains(fieldBox, position) || (dropDown.opened && search.contains(dropDown.contentItem, position)))
+            const list = search.dropDown
+            if (search.contains(fieldBox, position) || (list && list.opened && search.contains(list.contentItem, position)))
                 return
             // After the press has been delivered: until then the bar's free space still holds it
             // instead of moving the window.
@@ -147,96 +156,101 @@ Item {
         }
     }
 
-    T.Popup {
-        id: dropDown
-        objectName: "requestSearchDropDown"
-        parent: T.Overlay.overlay
-        visible: search.expanded && search.store.searchHasQuery
-        closePolicy: T.Popup.NoAutoClose
-        focus: false
-        // Placed by the rule below, not by Qt's keep-inside-the-window rules (they measure in
-        // window pixels, not in the zoomed overlay's units).
-        margins: -1
-        padding: Theme.spacingXs
-        readonly property rect place: {
-            const layer = parent
-            if (!layer || !search.expanded) return Qt.rect(0, 0, 280, 0)
-            // Read so that the place follows the bar's layout and the window's size.
-            search.x; search.parent.x; layer.width
-            const origin = fieldBox.mapToItem(layer, 0, 0)
-            return MenuPlacement.belowField(Qt.rect(origin.x, origin.y, fieldBox.width, fieldBox.height),
-                                            layer.width)
-        }
-        x: place.x
-        y: place.y
-        width: place.width
-        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+    // The drop-down is made the first time the search expands, so start-up never builds it.
+    property T.Popup dropDown: null
+    Component {
+        id: dropDownComponent
+        T.Popup {
+            id: popup
+            objectName: "requestSearchDropDown"
+            parent: T.Overlay.overlay
+            visible: search.expanded && search.store.searchHasQuery
+            closePolicy: T.Popup.NoAutoClose
+            focus: false
+            // Placed by the rule below, not by Qt's keep-inside-the-window rules (they measure in
+            // window pixels, not in the zoomed overlay's units).
+            margins: -1
+            padding: Theme.spacingXs
+            readonly property rect place: {
+                const layer = parent
+                if (!layer || !search.expanded) return Qt.rect(0, 0, 280, 0)
+                // Read so that the place follows the bar's layout and the window's size.
+                search.x; search.parent.x; layer.width
+                const origin = fieldBox.mapToItem(layer, 0, 0)
+                return MenuPlacement.belowField(Qt.rect(origin.x, origin.y, fieldBox.width, fieldBox.height),
+                                                layer.width)
+            }
+            x: place.x
+            y: place.y
+            width: place.width
+            implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
-        background: Rectangle {
-            color: Theme.bgElevated
-            border.color: Theme.border
-            radius: 8
-        }
+            background: Rectangle {
+                color: Theme.bgElevated
+                border.color: Theme.border
+                radius: 8
+            }
 
-        contentItem: Column {
-            objectName: "requestSearchResults"
-            Repeater {
-                model: search.store.searchModel
-                delegate: Rectangle {
-                    id: result
-                    required property int index
-                    required property string name
-                    required property string method
-                    required property string badge
-                    readonly property bool highlighted: index === search.store.searchHighlighted
-                    objectName: "searchResult:" + name
-                    width: dropDown.availableWidth
-                    height: Theme.rowHeight
-                    radius: 5
-                    color: highlighted ? Theme.bgActive : "transparent"
-                    Accessible.role: Accessible.ListItem
-                    Accessible.name: method + " " + name
-                    Accessible.selected: highlighted
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: Theme.spacingS
-                        anchors.rightMargin: Theme.spacingS
-                        spacing: Theme.spacingS
-                        Text {
-                            Layout.preferredWidth: 36
-                            text: result.badge
-                            color: Theme.methodColor(result.method)
-                            font.family: Theme.monoFamily
-                            font.pixelSize: Theme.fontSizeCaption
-                            font.weight: Font.Bold
+            contentItem: Column {
+                objectName: "requestSearchResults"
+                Repeater {
+                    model: search.store.searchModel
+                    delegate: Rectangle {
+                        id: result
+                        required property int index
+                        required property string name
+                        required property string method
+                        required property string badge
+                        readonly property bool highlighted: index === search.store.searchHighlighted
+                        objectName: "searchResult:" + name
+                        width: popup.availableWidth
+                        height: Theme.rowHeight
+                        radius: 5
+                        color: highlighted ? Theme.bgActive : "transparent"
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: method + " " + name
+                        Accessible.selected: highlighted
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: Theme.spacingS
+                            anchors.rightMargin: Theme.spacingS
+                            spacing: Theme.spacingS
+                            Text {
+                                Layout.preferredWidth: 36
+                                text: result.badge
+                                color: Theme.methodColor(result.method)
+                                font.family: Theme.monoFamily
+                                font.pixelSize: Theme.fontSizeCaption
+                                font.weight: Font.Bold
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: result.name
+                                color: Theme.text
+                                font.pixelSize: Theme.fontSizeBody
+                                elide: Text.ElideRight
+                            }
                         }
-                        Text {
-                            Layout.fillWidth: true
-                            text: result.name
-                            color: Theme.text
-                            font.pixelSize: Theme.fontSizeBody
-                            elide: Text.ElideRight
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onEntered: search.store.searchHighlighted = result.index
+                            onPositionChanged: search.store.searchHighlighted = result.index
+                            onClicked: search.store.openSearchResult(result.index)
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onEntered: search.store.searchHighlighted = result.index
-                        onPositionChanged: search.store.searchHighlighted = result.index
-                        onClicked: search.store.openSearchResult(result.index)
                     }
                 }
-            }
-            Text {
-                objectName: "requestSearchEmpty"
-                visible: search.store.searchEmptyText !== ""
-                width: dropDown.availableWidth
-                padding: Theme.spacingS
-                text: search.store.searchEmptyText
-                color: Theme.textMuted
-                font.pixelSize: Theme.fontSizeSmall
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Text {
+                    objectName: "requestSearchEmpty"
+                    visible: search.store.searchEmptyText !== ""
+                    width: popup.availableWidth
+                    padding: Theme.spacingS
+                    text: search.store.searchEmptyText
+                    color: Theme.textMuted
+                    font.pixelSize: Theme.fontSizeSmall
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }
