@@ -69,11 +69,11 @@ Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::
   return out;
 }
 
-// The same for a whole table that may be large: its row count (tombstones included, so at most a
-// few too many) sizes the list first. Growing it instead moved every record up to twice and
+// A table's rows that are not tombstones. The table's row count (tombstones included, so at most
+// a few too many) sizes the list first: growing it instead moved every record up to twice and
 // touched twice the memory, about a quarter of a start-up load of 10,000 requests.
 template <class T, class F>
-Result<std::vector<T>> selectAllOfTable(Database& db, std::string_view table, F map) {
+Result<std::vector<T>> selectLiveRows(Database& db, std::string_view table, F map) {
   const std::string from = "FROM " + std::string(table);
   VEXLO_TRY_ASSIGN(const std::vector<Row> count, db.select("SELECT count(*) AS n " + from));
   std::vector<T> out;
@@ -100,9 +100,9 @@ Result<Snapshot> Repository::loadSnapshot() {
   VEXLO_TRY(db->withReadTransaction([&]() -> Result<void> {
     VEXLO_TRY_ASSIGN(s.workspaces,
                      selectAll<records::Workspace>(*db, "SELECT * FROM workspaces", {}, workspaceFromRow));
-    VEXLO_TRY_ASSIGN(s.collections, selectAllOfTable<records::Collection>(*db, "collections", collectionFromRow));
-    VEXLO_TRY_ASSIGN(s.folders, selectAllOfTable<records::Folder>(*db, "folders", folderFromRow));
-    VEXLO_TRY_ASSIGN(s.requests, selectAllOfTable<records::Request>(*db, "requests", requestFromRow));
+    VEXLO_TRY_ASSIGN(s.collections, selectLiveRows<records::Collection>(*db, "collections", collectionFromRow));
+    VEXLO_TRY_ASSIGN(s.folders, selectLiveRows<records::Folder>(*db, "folders", folderFromRow));
+    VEXLO_TRY_ASSIGN(s.requests, selectLiveRows<records::Request>(*db, "requests", requestFromRow));
     VEXLO_TRY_ASSIGN(s.environments, loadEnvironments());
     VEXLO_TRY_ASSIGN(s.history, loadHistory(records::HISTORY_LIMIT));
     VEXLO_TRY_ASSIGN(s.globals, loadGlobals());
