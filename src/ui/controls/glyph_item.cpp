@@ -1,13 +1,19 @@
-// The glyph paths on a 16 × 16 grid and their painting.
+// The glyph paths on a 16 × 16 grid, their painting, and the textures the icons of a window share.
 #include "ui/controls/glyph_item.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <unordered_map>
 
 namespace vexlo::ui {
 namespace {
@@ -264,10 +270,100 @@ const QHash<QString, QPainterPath>& glyphPaths() {
   return paths;
 }
 
+
+// The textures of one window's icons, each painted once and counted by the nodes showing it; the
+// last node to let go of one deletes it. Used only where that window's scene graph is synced and
+// torn down (its render thread), so it needs no lock.
+class GlyphTextures {
+ public:
+  struct Key {
+    QString name;
+    QRgb color;
+    QSize pixels;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      return qHashMulti(0, key.name, key.color, key.pixels.width(), key.pixels.height());
+    }
+  };
+
+  QSGTexture* acquire(QQuickWindow* window, const Key& key) {
+    Entry& entry = entries_[key];
+    if (!entry.texture) {
+      const QImage image = GlyphItem::render(key.name, QColor::fromRgba(key.color), key.pixels);
+      entry.texture.reset(window->createTextureFromImage(image));
+      if (entry.texture) entry.texture->setFiltering(QSGTexture::Linear);
+    }
+    ++entry.users;
+    return entry.texture.get();
+  }
+
+  void release(const Key& key) {
+    auto it = entries_.find(key);
+    if (it != entries_.end() && --it->second.users <= 0) entries_.erase(it);
+  }
+
+ private:
+  struct Entry {
+    std::unique_ptr<QSGTexture> texture;
+    int users = 0;
+  };
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
+// The window's shared textures, made when its first icon is drawn and gone with its last one.
+std::shared_ptr<GlyphTextures> texturesOf(QQuickWindow* window) {
+  static QMutex mutex;  // windows sync their scene graphs on render threads of their own
+  static QHash<QQuickWindow*, std::weak_ptr<GlyphTextures>> all;
+  QMutexLocker lock(&mutex);
+  std::shared_ptr<GlyphTextures> textures = all.value(window).lock();
+  if (!textures) {
+    all.removeIf([](const auto& entry) { return entry.value().expired(); });
+    textures = std::make_shared<GlyphTextures>();
+    all.insert(window, textures);
+  }
+  return textures;
+}
+
+// An icon's node: the shared texture of its key, scaled into the item.
+class GlyphNode : public QSGNode {
+ public:
+  GlyphNode(QQuickWindow* window, std::shared_ptr<GlyphTextures> textures)
+      : textures_(std::move(textures)), image_(window->createImageNode()) {
+    image_->setOwnsTexture(false);
+    image_->setFiltering(QSGTexture::Linear);
+    appendChildNode(image_);
+  }
+  ~GlyphNode() override {
+    // The image node goes before the texture it shows.
+    removeChildNode(image_);
+    delete image_;
+    if (key_) textures_->release(*key_);
+  }
+  GlyphNode(const GlyphNode&) = delete;
+  GlyphNode& operator=(const GlyphNode&) = delete;
+
+  void show(QQuickWindow* window, const GlyphTextures::Key& key, const QRectF& rect) {
+    if (key_ != key) {
+      QSGTexture* texture = textures_->acquire(window, key);
+      if (key_) textures_->release(*key_);
+      key_ = key;
+      image_->setTexture(texture);
+    }
+    image_->setRect(rect);
+  }
+
+ private:
+  std::shared_ptr<GlyphTextures> textures_;
+  QSGImageNode* image_;
+  std::optional<GlyphTextures::Key> key_;
+};
+
 }  // namespace
 
-GlyphItem::GlyphItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setAntialiasing(true);
+GlyphItem::GlyphItem(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
   setImplicitSize(kGrid, kGrid);
 }
 
@@ -287,35 +383,47 @@ void GlyphItem::setColor(const QColor& color) {
 
 QStringList GlyphItem::knownNames() { return glyphPaths().keys(); }
 
-void GlyphItem::paint(QPainter* painter) {
-  const auto it = glyphPaths().constFind(name_);
-  if (it == glyphPaths().constEnd() || width() <= 0 || height() <= 0) return;
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->scale(width() / kGrid, height() / kGrid);
-  QPen pen(color_, kStrokeWidth);
+QImage GlyphItem::render(const QString& name, const QColor& color, const QSize& pixels) {
+  const auto it = glyphPaths().constFind(name);
+  if (it == glyphPaths().constEnd() || pixels.isEmpty()) return {};
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(pixels.width() / kGrid, pixels.height() / kGrid);
+  QPen pen(color, kStrokeWidth);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  painter->setPen(pen);
+  painter.setPen(pen);
   // Filled variants, and the dots of "more", which are too small to read as outlines.
-  const bool filled = name_.endsWith(QLatin1String("-filled")) || name_ == QLatin1String("more");
-  painter->setBrush(filled ? QBrush(color_) : QBrush(Qt::NoBrush));
-  painter->drawPath(*it);
+  const bool filled = name.endsWith(QLatin1String("-filled")) || name == QLatin1String("more");
+  painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+  painter.drawPath(*it);
+  return image;
+}
+
+QSGNode* GlyphItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/) {
+  QQuickWindow* win = window();
+  const qreal ratio = (win ? win->effectiveDevicePixelRatio() : 1.0) * kOversample;
+  const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+  if (!win || pixels.isEmpty() || !glyphPaths().contains(name_) || color_.alpha() == 0) {
+    delete old;
+    return nullptr;
+  }
+  auto* node = static_cast<GlyphNode*>(old);
+  if (!node) node = new GlyphNode(win, texturesOf(win));
+  node->show(win, GlyphTextures::Key{name_, color_.rgba(), pixels}, boundingRect());
+  return node;
 }
 
 void GlyphItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-  if (newGeometry.size() != oldGeometry.size()) fitTexture();
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) update();
 }
 
 void GlyphItem::itemChange(ItemChange change, const ItemChangeData& value) {
-  QQuickPaintedItem::itemChange(change, value);
-  if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) fitTexture();
-}
-
-void GlyphItem::fitTexture() {
-  const qreal ratio = (window() ? window()->effectiveDevicePixelRatio() : 1.0) * kOversample;
-  setTextureSize(QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio))));
-  update();
+  QQuickItem::itemChange(change, value);
+  if (change == ItemDevicePixelRatioHasChanged) update();
 }
 
 }  // namespace vexlo::ui

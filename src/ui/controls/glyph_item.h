@@ -1,18 +1,22 @@
-// GlyphItem: the small line icons of the frame, painted with QPainter.
+// GlyphItem: the small line icons of the frame, drawn from textures shared by every icon alike.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QString>
 
 namespace vexlo::ui {
 
-// Painted rather than drawn with Qt Quick Shapes: Qt 6.4's software Shape renderer can write past
-// its node's path list when an item leaves and re-enters a window (a popup closing and opening
-// again), which crashed the process. The texture is painted at twice the device resolution so
-// that the frame's zoom stays sharp.
-class GlyphItem : public QQuickPaintedItem {
+// Painted with QPainter rather than drawn with Qt Quick Shapes: Qt 6.4's software Shape renderer
+// can write past its node's path list when an item leaves and re-enters a window (a popup closing
+// and opening again), which crashed the process. Each icon is painted once per name, colour and
+// size into a texture that every item showing the same icon in the window shares: a tree shows
+// the same chevrons and folders on every row, and a painted item of its own held two copies of
+// its image and a paint engine. Textures are painted at twice the device resolution so that the
+// frame's zoom stays sharp.
+class GlyphItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   // close, sidebar, layout, variables, sun, moon, check, info, plus, history, copy, import, code,
@@ -29,22 +33,21 @@ class GlyphItem : public QQuickPaintedItem {
   QColor color() const { return color_; }
   void setColor(const QColor& color);
 
-  void paint(QPainter* painter) override;
-
   // The names that paint something.
   static QStringList knownNames();
+  // The icon painted into an image of `pixels`; a null image for an unknown name or no size.
+  static QImage render(const QString& name, const QColor& color, const QSize& pixels);
 
  Q_SIGNALS:
   void nameChanged();
   void colorChanged();
 
  protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
-  void fitTexture();
-
   QString name_ = QStringLiteral("close");
   QColor color_ = Qt::white;
 };

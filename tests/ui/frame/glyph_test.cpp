@@ -1,6 +1,6 @@
 // The frame's line icons, offscreen with the real QML module: every name paints, an unknown name
-// paints nothing, and an icon survives leaving and re-entering its window over and over, as the
-// icons in a menu do each time the menu closes and opens.
+// paints nothing, an icon survives leaving and re-entering its window over and over, as the icons
+// in a menu do each time the menu closes and opens, and icons alike share a painting.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -83,6 +83,71 @@ TEST_F(GlyphTest, AnIconSurvivesLeavingAndReenteringItsWindow) {
     holder->setParentItem(root.get());
     ASSERT_GT(inkedPixels(), 0) << "round " << round;
   }
+}
+
+// Icons alike share one painting per window; each still follows its own name and colour, and a
+// window's icons keep painting while another window with the same icons comes and goes.
+TEST_F(GlyphTest, IconsAlikeShareAPaintingYetEachFollowsItsOwnNameAndColour) {
+  QQuickItem* holder = show(
+      "Item { objectName: 'holder'\n"
+      "  Glyph { objectName: 'left'; name: 'plus'; width: 32; height: 32; color: 'black' }\n"
+      "  Glyph { objectName: 'right'; name: 'plus'; x: 32; width: 32; height: 32; color: 'black' } }",
+      "holder");
+  ASSERT_NE(holder, nullptr);
+  QQuickItem* left = test::findItem(holder, "left");
+  QQuickItem* right = test::findItem(holder, "right");
+  ASSERT_TRUE(left && right);
+  // Pixels of one half (0 = left, 1 = right) that match a test.
+  auto count = [this](int half, auto matches) {
+    const QImage image = view.grabWindow().scaled(64, 64);
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) n += matches(QColor(image.pixel(half * 32 + x, y))) ? 1 : 0;
+    return n;
+  };
+  auto dark = [](const QColor& c) { return qGray(c.rgb()) < 160; };
+  auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 110 && c.blue() < 110; };
+
+  const int plus = count(0, dark);
+  EXPECT_GT(plus, 20);
+  EXPECT_EQ(count(1, dark), plus);
+
+  right->setProperty("color", QColor(Qt::red));
+  EXPECT_GT(count(1, red), 20);
+  EXPECT_EQ(count(0, red), 0);
+  EXPECT_EQ(count(0, dark), plus);
+
+  left->setProperty("name", "close");
+  EXPECT_GT(count(0, dark), 20);
+  EXPECT_NE(count(0, dark), plus);
+  EXPECT_GT(count(1, red), 20);
+
+  right->setProperty("color", QColor(Qt::black));
+  right->setProperty("name", "close");
+  EXPECT_EQ(count(1, dark), count(0, dark));
+
+  {
+    QQuickView other;
+    other.engine()->addImportPath(QStringLiteral("qrc:/"));
+    other.setColor(Qt::white);
+    other.resize(64, 64);
+    QQmlComponent component(other.engine());
+    component.setData("import QtQuick\nimport Vexlo\nGlyph { name: 'close'; width: 32; height: 32; color: 'black' }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> glyph(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(glyph, nullptr) << component.errorString().toStdString();
+    glyph->setParentItem(other.contentItem());
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const QImage image = other.grabWindow();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) inked += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(inked, 20);
+  }
+  left->setProperty("color", QColor(Qt::red));
+  EXPECT_GT(count(0, red), 20);
+  EXPECT_GT(count(1, dark), 20);
 }
 
 }  // namespace
