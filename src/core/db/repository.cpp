@@ -138,8 +138,15 @@ Result<std::vector<records::Variable>> Repository::loadGlobals() {
 
 Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  return selectAll<records::HistoryEntry>(*db, "SELECT * FROM history ORDER BY created_at DESC, rowid DESC LIMIT ?",
-                                          {std::int64_t{limit}}, historyFromRow);
+  // The listed entries (records::dropListedResponseContent): SQLite leaves out each response's
+  // headers and body before the row is read, so neither is copied or parsed at start-up. A stored
+  // response that is not JSON reads as an empty one, as it would whole.
+  return selectAll<records::HistoryEntry>(
+      *db,
+      "SELECT id, method, url, request_json, created_at, CASE WHEN json_valid(response_json) "
+      "THEN json_remove(response_json, '$.headers', '$.body') END AS response_json "
+      "FROM history ORDER BY created_at DESC, rowid DESC LIMIT ?",
+      {std::int64_t{limit}}, historyFromRow);
 }
 
 Result<std::optional<records::HistoryEntry>> Repository::getHistoryById(const std::string& id) {

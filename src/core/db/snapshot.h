@@ -15,7 +15,8 @@ struct Snapshot {
   std::vector<records::Folder> folders;
   std::vector<records::Request> requests;
   std::vector<records::Environment> environments;  // all
-  std::vector<records::HistoryEntry> history;      // newest first, at most HISTORY_LIMIT
+  std::vector<records::HistoryEntry> history;      // newest first, at most HISTORY_LIMIT, listed (no
+                                                   // response headers or body)
   std::vector<records::Variable> globals;
 };
 

@@ -205,6 +205,14 @@ struct HistoryEntry {
   bool operator==(const HistoryEntry&) const = default;
 };
 
+// The history the window lists keeps each response's status and timing, not its headers and
+// body: a body may be megabytes, 500 entries are kept, and the list never shows one. The file
+// keeps the whole response (Repository::getHistoryById).
+inline void dropListedResponseContent(HistoryEntry& entry) {
+  entry.response.headers = {};
+  entry.response.body = {};
+}
+
 struct Tab {
   std::string id;
   std::string requestId;

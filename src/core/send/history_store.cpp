@@ -133,7 +133,16 @@ void HistoryStore::refilter() {
 }
 
 void HistoryStore::record(records::HistoryEntry entry) {
-  auto stored = std::make_shared<const records::HistoryEntry>(entry);
+  // The file gets the whole entry, the list the entry without the response's headers and body
+  // (records::dropListedResponseContent); they move to the file's copy, so a large body is never
+  // copied.
+  std::vector<records::HeaderPair> headers = std::move(entry.response.headers);
+  std::string body = std::move(entry.response.body);
+  records::dropListedResponseContent(entry);
+  auto whole = std::make_shared<records::HistoryEntry>(entry);
+  whole->response.headers = std::move(headers);
+  whole->response.body = std::move(body);
+  std::shared_ptr<const records::HistoryEntry> stored = std::move(whole);
   data_.history.insert(data_.history.begin(), std::move(entry));
   if (data_.history.size() > static_cast<std::size_t>(records::HISTORY_LIMIT)) {
     data_.history.resize(static_cast<std::size_t>(records::HISTORY_LIMIT));

@@ -164,10 +164,18 @@ TEST_F(SendPipelineTest, SendsTheAssembledDraftAndRecordsAMaskedHistoryEntry) {
   EXPECT_EQ(history.front().url.find("k+1"), std::string::npos);
   EXPECT_NE(history.front().url.find("key=%E2%80%A2%E2%80%A2"), std::string::npos) << history.front().url;
   EXPECT_EQ(history.front().request.queryParams.front().value, "{{apiKey}}");
+  // The list keeps the response's status and timing; the file keeps the whole response.
+  EXPECT_EQ(history.front().response.status, 200);
+  EXPECT_TRUE(history.front().response.body.empty());
+  EXPECT_TRUE(history.front().response.headers.empty());
   state_->historyStore()->waitForWrites();
   const auto storedHistory = seed().loadHistory().value();
   ASSERT_EQ(storedHistory.size(), 1u);
-  EXPECT_EQ(storedHistory.front().id, history.front().id);
+  EXPECT_EQ(storedHistory.front(), history.front());
+  const auto whole = seed().getHistoryById(history.front().id).value();
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->response.body, R"({"ok":true})");
+  EXPECT_FALSE(whole->response.headers.empty());
   EXPECT_EQ(state_->historyStore()->count(), 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/db/repository.h"
 #include "core/records/ids.h"
+#include "core/records/record_json.h"
 #include "core/records/request_factory.h"
 
 namespace vexlo::core::testdata {
@@ -44,6 +45,21 @@ inline records::Request makeRequest(const std::string& id, const std::string& co
   r.url = "https://example.test/" + id;
   r.createdAt = r.updatedAt = "2024-01-01T00:00:00.000Z";
   return r;
+}
+
+// A sent GET of request "r1" and its response, whose body is `body`.
+inline records::HistoryEntry makeHistoryEntry(const std::string& id, const std::string& url,
+                                              const std::string& body = {}) {
+  records::HistoryEntry h;
+  h.id = id;
+  h.method = "GET";
+  h.url = url;
+  h.request = makeRequest("r1", "c1");
+  h.response = records::emptyResponse();
+  h.response.body = body;
+  h.response.bodyBytes = static_cast<std::int64_t>(body.size());
+  h.createdAt = "2024-01-01T00:00:00.000Z";
+  return h;
 }
 
 // A repository on a fresh file in its own temporary directory.

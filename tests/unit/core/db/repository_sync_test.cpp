@@ -15,6 +15,7 @@ using vexlo::core::Json;
 using namespace vexlo::core::db;
 using vexlo::core::testdata::makeCollection;
 using vexlo::core::testdata::makeFolder;
+using vexlo::core::testdata::makeHistoryEntry;
 using vexlo::core::testdata::makeRequest;
 using vexlo::core::testdata::RepositoryFixture;
 
@@ -189,16 +190,8 @@ TEST_F(SyncQueueTest, GlobalsAreQueuedPerUserWithTheirMoment) {
 }
 
 TEST_F(SyncQueueTest, HistoryResponseIsCappedForTheCloudButNotLocally) {
-  HistoryEntry h;
-  h.id = "h1";
-  h.method = "GET";
-  h.url = "https://x";
-  h.request = makeRequest("r1", "c1");
-  h.response = emptyResponse();
-  h.response.body = std::string(100000, 'x');
-  h.response.bodyBytes = 100000;
+  HistoryEntry h = makeHistoryEntry("h1", "https://x", std::string(100000, 'x'));
   h.response.bodySpillPath = "/tmp/zantro-vexlo/response-spill/resp-1.bin";
-  h.createdAt = "2024-01-01T00:00:00.000Z";
   ASSERT_TRUE(repo_->insertHistory(h).ok());
   const Json payload = queuedPayload("h1");
   EXPECT_EQ(payload["response_json"]["body"].get<std::string>().size(), 64000u);

@@ -17,6 +17,7 @@ using vexlo::core::Json;
 using namespace vexlo::core::db;
 using vexlo::core::testdata::makeCollection;
 using vexlo::core::testdata::makeFolder;
+using vexlo::core::testdata::makeHistoryEntry;
 using vexlo::core::testdata::makeRequest;
 using vexlo::core::testdata::RepositoryFixture;
 
@@ -135,12 +136,7 @@ TEST_F(RepositoryTest, SnapshotSkipsTombstonesAndFiltersByWorkspace) {
 
 TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {
   for (int i = 0; i < 501; ++i) {
-    HistoryEntry h;
-    h.id = "h" + std::to_string(i);
-    h.method = "GET";
-    h.url = "https://x/" + std::to_string(i);
-    h.request = makeRequest("r", "c");
-    h.response = emptyResponse();
+    HistoryEntry h = makeHistoryEntry("h" + std::to_string(i), "https://x/" + std::to_string(i));
     // Inserted out of time order: entry 0 is the oldest even though it is not the first written.
     const int minute = i == 0 ? 0 : 1 + (i * 7) % 500;
     h.createdAt = isoFromEpochMs(1700000000000 + std::int64_t{minute} * 60000 + i);
@@ -152,6 +148,30 @@ TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {
   auto history = repo_->loadHistory();
   ASSERT_EQ(history->size(), 500u);
   EXPECT_GT(history->front().createdAt, history->back().createdAt);
+}
+
+// The listed history leaves each response's headers and body in the file: 500 entries of large
+// bodies would otherwise be read, parsed and kept at every start.
+TEST_F(RepositoryTest, ListedHistoryLeavesTheResponseContentInTheFile) {
+  HistoryEntry h = makeHistoryEntry("h1", "https://x/items", std::string(300000, 'x'));
+  h.response.status = 201;
+  h.response.statusText = "Created";
+  h.response.headers = {{"Content-Type", "application/json"}, {"X-Trace", "t1"}};
+  h.response.latencyMs = 42;
+  h.response.contentType = "application/json";
+  ASSERT_TRUE(repo_->insertHistory(h).ok());
+
+  HistoryEntry listed = h;
+  dropListedResponseContent(listed);
+  const auto history = repo_->loadHistory();
+  ASSERT_TRUE(history.ok()) << history.error();
+  ASSERT_EQ(history->size(), 1u);
+  EXPECT_EQ(history->front(), listed);
+  EXPECT_EQ(history->front().response.bodyBytes, 300000);
+  const auto snapshot = repo_->loadSnapshot();
+  ASSERT_TRUE(snapshot.ok()) << snapshot.error();
+  EXPECT_EQ(snapshot->history, std::vector<HistoryEntry>{listed});
+  EXPECT_EQ(repo_->getHistoryById("h1").value(), h);
 }
 
 TEST_F(RepositoryTest, PurgeRemovesOnlyTombstonesOlderThan30Days) {
