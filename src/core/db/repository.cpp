@@ -62,10 +62,20 @@ Result<void> Repository::execute(std::string_view sql, const std::vector<SqlValu
 
 namespace {
 
+// Builds a record in its list's own storage: `emplace_back(MappedRow{...})` converts through
+// `operator T`, whose returned value initialises the element directly. `push_back(map(row))`
+// moved every record out of a temporary and destroyed that (a 1 KB request: 10,000 times at start-up).
+template <class T, class F>
+struct MappedRow {
+  const Row& row;
+  F& map;
+  operator T() const { return map(row); }  // NOLINT(google-explicit-constructor): the point of the type
+};
+
 template <class T, class F>
 Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::vector<SqlValue>& values, F map) {
   std::vector<T> out;
-  VEXLO_TRY(db.forEachRow(sql, values, [&](const Row& row) { out.push_back(map(row)); }));
+  VEXLO_TRY(db.forEachRow(sql, values, [&](const Row& row) { out.emplace_back(MappedRow<T, F>{row, map}); }));
   return out;
 }
 
@@ -80,7 +90,7 @@ Result<std::vector<T>> selectLiveRows(Database& db, std::string_view table, F ma
   if (!count.empty())
     out.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, count.front().integer("n").value_or(0))));
   VEXLO_TRY(db.forEachRow("SELECT * " + from + " WHERE deleted_at IS NULL", {},
-                          [&](const Row& row) { out.push_back(map(row)); }));
+                          [&](const Row& row) { out.emplace_back(MappedRow<T, F>{row, map}); }));
   return out;
 }
 
