@@ -46,15 +46,22 @@ Rectangle {
             label: "Layout options"
             tip: "Layout options"
             tipAbove: true
-            checked: layoutMenu.opened
-            menuOpen: layoutMenu.visible
-            onClicked: layoutMenu.opened ? layoutMenu.close() : layoutMenu.open()
+            // The menu is made the first time it opens, so start-up never builds it, and kept.
+            property LayoutMenu menu: null
+            checked: menu !== null && menu.opened
+            menuOpen: menu !== null && menu.visible
+            onClicked: {
+                if (!menu) menu = layoutMenuComponent.createObject(layoutButton)
+                menu.opened ? menu.close() : menu.open()
+            }
 
-            LayoutMenu {
-                id: layoutMenu
-                frame: bar.frame
-                y: -implicitHeight - 6
-                x: layoutButton.width - implicitWidth
+            Component {
+                id: layoutMenuComponent
+                LayoutMenu {
+                    frame: bar.frame
+                    y: -implicitHeight - 6
+                    x: layoutButton.width - implicitWidth
+                }
             }
         }
 
