@@ -270,7 +270,6 @@ const QHash<QString, QPainterPath>& glyphPaths() {
   return paths;
 }
 
-
 // The textures of one window's icons, each painted once and counted by the nodes showing it; the
 // last node to let go of one deletes it. Used only where that window's scene graph is synced and
 // torn down (its render thread), so it needs no lock.
