@@ -148,12 +148,13 @@ Result<std::vector<records::Variable>> Repository::loadGlobals() {
 
 Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
   VEXLO_TRY_ASSIGN(Database* const db, getDb());
-  // The listed entries (records::dropListedResponseContent): SQLite leaves out each response's
-  // headers and body before the row is read, so neither is copied or parsed at start-up. A stored
-  // response that is not JSON reads as an empty one, as it would whole.
+  // The listed entries: the request sent stays in the file (the entry's request is a default
+  // record with an empty id), and SQLite leaves out each response's headers and body before the
+  // row is read (records::dropListedResponseContent), so none of them is copied or parsed at
+  // start-up. A stored response that is not JSON reads as an empty one, as it would whole.
   return selectAll<records::HistoryEntry>(
       *db,
-      "SELECT id, method, url, request_json, created_at, CASE WHEN json_valid(response_json) "
+      "SELECT id, method, url, created_at, CASE WHEN json_valid(response_json) "
       "THEN json_remove(response_json, '$.headers', '$.body') END AS response_json "
       "FROM history ORDER BY created_at DESC, rowid DESC LIMIT ?",
       {std::int64_t{limit}}, historyFromRow);

@@ -97,9 +97,10 @@ class Repository {
   Result<bool> hasQueuedSyncForRow(const std::string& rowId);
   Result<std::vector<records::Environment>> loadEnvironments();
   Result<std::vector<records::Variable>> loadGlobals();
-  // Newest first, as the window lists them: responses without headers and body.
+  // Newest first, as the window lists them: without the request sent (a default record with an
+  // empty id), and responses without headers and body.
   Result<std::vector<records::HistoryEntry>> loadHistory(int limit = records::HISTORY_LIMIT);
-  // The whole entry, response body included.
+  // The whole entry, request and response body included.
   Result<std::optional<records::HistoryEntry>> getHistoryById(const std::string& id);
 
   // Writing collections, folders and requests; queued when the record has a workspace.

@@ -131,8 +131,11 @@ records::HistoryEntry historyFromRow(const Row& row) {
   h.id = row.textOr("id", "");
   h.method = row.textOr("method", "");
   h.url = row.textOr("url", "");
-  const Json request = jsonColumn(row, "request_json");
-  h.request = records::requestFromJson(request.is_object() ? request : Json::object());
+  // The listed history reads no request (Repository::loadHistory): the record stays empty.
+  if (row.has("request_json")) {
+    const Json request = jsonColumn(row, "request_json");
+    h.request = records::requestFromJson(request.is_object() ? request : Json::object());
+  }
   const Json response = jsonColumn(row, "response_json");
   h.response = records::responseRecordFromJson(response.is_object() ? response : Json::object());
   h.createdAt = row.textOr("created_at", "");

@@ -179,27 +179,49 @@ bool HistoryStore::storeRequest(const records::Request& request) {
   return true;
 }
 
-void HistoryStore::openHistory(const QString& entryId) {
+std::optional<records::Request> HistoryStore::requestOf(const records::HistoryEntry& entry) {
+  if (!entry.request.id.empty()) return entry.request;
+  db::Repository* repository = repository_();
+  if (!repository) return std::nullopt;
+  Result<std::optional<records::HistoryEntry>> whole = repository->getHistoryById(entry.id);
+  if (whole && !*whole) {
+    // Listed by a reload while its own write was still on the way.
+    waitForWrites();
+    whole = repository->getHistoryById(entry.id);
+  }
+  if (!whole) {
+    toasts_.toast(QStringLiteral("danger"), qstr(whole.error()));
+    return std::nullopt;
+  }
+  if (!*whole || (*whole)->request.id.empty()) return std::nullopt;
+  return std::move((*whole)->request);
+}
+
+bool HistoryStore::openHistory(const QString& entryId) {
   const records::HistoryEntry* entry = find(entryId.toStdString());
-  if (!entry) return;
-  const records::Request& request = entry->request;
+  if (!entry) return false;
+  const std::optional<records::Request> sent = requestOf(*entry);
+  if (!sent) return false;
+  const records::Request& request = *sent;
   if (!data_.findRequest(request.id)) {
     // The request was deleted since: the entry's copy becomes a saved request again.
-    if (!storeRequest(request)) return;
+    if (!storeRequest(request)) return false;
   }
   tabs_.openRequest(qstr(request.id));
+  return true;
 }
 
 void HistoryStore::rerunHistory(const QString& entryId) {
-  if (!find(entryId.toStdString())) return;
-  openHistory(entryId);
-  if (pipeline_) pipeline_->sendActive();
+  // Only the entry's own request: when it cannot be opened, the active tab is not sent instead.
+  if (openHistory(entryId) && pipeline_) pipeline_->sendActive();
 }
 
 void HistoryStore::promoteHistory(const QString& entryId) {
   const records::HistoryEntry* found = find(entryId.toStdString());
   if (!found) return;
   const records::HistoryEntry entry = *found;
+  const std::optional<records::Request> sent = requestOf(entry);
+  if (!sent) return;
   std::string collectionId;
   if (tree_.activeCollectionId() && data_.findCollection(*tree_.activeCollectionId())) {
     collectionId = *tree_.activeCollectionId();
@@ -211,12 +233,12 @@ void HistoryStore::promoteHistory(const QString& entryId) {
   if (collectionId.empty()) return;
 
   // The entry's request is the template; identity, place and times are the new request's own.
-  Json overrides = records::toJson(entry.request);
+  Json overrides = records::toJson(*sent);
   for (const char* key : {"id", "workspaceId", "ownerId", "folderId", "sortOrder", "createdBy", "updatedBy",
                           "createdAt", "updatedAt", "deletedAt"}) {
     overrides.erase(key);
   }
-  overrides["name"] = entry.request.name.empty() ? entry.url : entry.request.name;
+  overrides["name"] = sent->name.empty() ? entry.url : sent->name;
   overrides["collectionId"] = collectionId;
   records::Request request = records::newRequestRecord(overrides);
   if (data_.currentWorkspace) request.workspaceId = data_.currentWorkspace->id;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ class HistoryStore : public QObject {
   // Waits until every recorded entry has reached the database.
   void waitForWrites();
 
-  Q_INVOKABLE void openHistory(const QString& entryId);
+  // Opens the entry's request, restoring it when it was deleted since; false when it cannot.
+  Q_INVOKABLE bool openHistory(const QString& entryId);
   Q_INVOKABLE void rerunHistory(const QString& entryId);
   Q_INVOKABLE void promoteHistory(const QString& entryId);
 
@@ -103,6 +105,9 @@ class HistoryStore : public QObject {
 
  private:
   const records::HistoryEntry* find(const std::string& id) const;
+  // The request an entry sent. Entries recorded since start-up hold it; those listed from the
+  // file do not (Repository::loadHistory) and read it from there. Nothing when neither has it.
+  std::optional<records::Request> requestOf(const records::HistoryEntry& entry);
   // Writes the request, then adds it to the tree; a failed write is shown and answers false.
   bool storeRequest(const records::Request& request);
   void refilter();

@@ -16,6 +16,7 @@
 #include "core/environments/secret_values.h"
 #include "core/local_storage.h"
 #include "core/records/ids.h"
+#include "core/records/record_json.h"
 #include "core/records/request_factory.h"
 #include "core/scripts/script_runner.h"
 #include "host/bridge.h"
@@ -164,18 +165,22 @@ TEST_F(SendPipelineTest, SendsTheAssembledDraftAndRecordsAMaskedHistoryEntry) {
   EXPECT_EQ(history.front().url.find("k+1"), std::string::npos);
   EXPECT_NE(history.front().url.find("key=%E2%80%A2%E2%80%A2"), std::string::npos) << history.front().url;
   EXPECT_EQ(history.front().request.queryParams.front().value, "{{apiKey}}");
-  // The list keeps the response's status and timing; the file keeps the whole response.
+  // The list keeps the response's status and timing; the file keeps the whole response. Listed
+  // again from the file, the entry leaves its request there too.
   EXPECT_EQ(history.front().response.status, 200);
   EXPECT_TRUE(history.front().response.body.empty());
   EXPECT_TRUE(history.front().response.headers.empty());
   state_->historyStore()->waitForWrites();
   const auto storedHistory = seed().loadHistory().value();
   ASSERT_EQ(storedHistory.size(), 1u);
-  EXPECT_EQ(storedHistory.front(), history.front());
+  HistoryEntry listed = history.front();
+  listed.request = {};
+  EXPECT_EQ(storedHistory.front(), listed);
   const auto whole = seed().getHistoryById(history.front().id).value();
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->response.body, R"({"ok":true})");
   EXPECT_FALSE(whole->response.headers.empty());
+  EXPECT_EQ(whole->request, history.front().request);
   EXPECT_EQ(state_->historyStore()->count(), 1);
 }
 
@@ -464,6 +469,66 @@ TEST_F(SendPipelineTest, HistoryActionsOpenRerunAndSave) {
   ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 2 && !pipeline().activeSending(); }));
   settle();
   EXPECT_EQ(state_->data()->history.size(), 2u);
+}
+
+// Entries listed at start-up hold no request: Open, Save and Re-run read it from the file, and
+// act on that request alone.
+TEST_F(SendPipelineTest, EntriesListedFromTheFileActOnTheirWholeRequest) {
+  LoopbackHttpServer server(echoJson());
+  const Request other = seedRequest(server.url("/other"), "Other");
+  Request sent = newRequestRecord(Json{{"collectionId", "c1"}, {"name", "Orders"}, {"url", server.url("/orders")}});
+  sent.method = "POST";
+  sent.headers = {{"h1", "X-Trace", "t-42", true}};
+  sent.body.mode = "raw";
+  sent.body.raw = R"({"n":1})";
+  HistoryEntry entry;
+  entry.id = "h-file";
+  entry.method = "POST";
+  entry.url = sent.url;
+  entry.request = sent;  // deleted from the tree since: not in the requests table
+  entry.response = emptyResponse();
+  entry.createdAt = nowIso();
+  ASSERT_TRUE(seed().insertHistory(entry).ok());
+  HistoryEntry damaged = entry;
+  damaged.id = "h-damaged";
+  ASSERT_TRUE(seed().insertHistory(damaged).ok());
+  ASSERT_TRUE(seed().getDb().value()->exec("UPDATE history SET request_json = 'not json' WHERE id = 'h-damaged'").ok());
+  start();
+  HistoryStore& history = *state_->historyStore();
+  ASSERT_EQ(state_->data()->history.size(), 2u);
+  for (const HistoryEntry& listed : state_->data()->history) EXPECT_TRUE(listed.request.id.empty()) << listed.id;
+
+  // Save copies the whole request into a new one.
+  history.promoteHistory(QStringLiteral("h-file"));
+  const Request* promoted = tabs().activeDraft();
+  ASSERT_NE(promoted, nullptr);
+  EXPECT_NE(promoted->id, sent.id);
+  EXPECT_EQ(promoted->name, "Orders");
+  EXPECT_EQ(promoted->headers, sent.headers);
+  EXPECT_EQ(promoted->body, sent.body);
+
+  // Open restores the deleted request whole, and Re-run sends it.
+  EXPECT_TRUE(history.openHistory(QStringLiteral("h-file")));
+  const Request* restored = state_->data()->findRequest(sent.id);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->headers, sent.headers);
+  EXPECT_EQ(restored->body, sent.body);
+  EXPECT_EQ(tabs().activeDraft()->id, sent.id);
+  history.rerunHistory(QStringLiteral("h-file"));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 1 && !pipeline().activeSending(); }));
+  EXPECT_EQ(server.requests().front().target, "/orders");
+  EXPECT_EQ(server.requests().front().value("X-Trace"), "t-42");
+  settle();
+
+  // An entry whose stored request is unreadable opens nothing, and Re-run does not send the
+  // active tab in its place.
+  tabs().openRequest(QString::fromStdString(other.id));
+  EXPECT_FALSE(history.openHistory(QStringLiteral("h-damaged")));
+  history.rerunHistory(QStringLiteral("h-damaged"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(pipeline().activeSending());
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(tabs().activeDraft()->id, other.id);
 }
 
 }  // namespace

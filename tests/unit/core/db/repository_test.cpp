@@ -150,9 +150,9 @@ TEST_F(RepositoryTest, HistoryKeepsTheNewest500) {
   EXPECT_GT(history->front().createdAt, history->back().createdAt);
 }
 
-// The listed history leaves each response's headers and body in the file: 500 entries of large
-// bodies would otherwise be read, parsed and kept at every start.
-TEST_F(RepositoryTest, ListedHistoryLeavesTheResponseContentInTheFile) {
+// The listed history leaves each request and each response's headers and body in the file: 500
+// entries of large bodies would otherwise be read, parsed and kept at every start.
+TEST_F(RepositoryTest, ListedHistoryLeavesTheRequestAndResponseContentInTheFile) {
   HistoryEntry h = makeHistoryEntry("h1", "https://x/items", std::string(300000, 'x'));
   h.response.status = 201;
   h.response.statusText = "Created";
@@ -163,6 +163,7 @@ TEST_F(RepositoryTest, ListedHistoryLeavesTheResponseContentInTheFile) {
 
   HistoryEntry listed = h;
   dropListedResponseContent(listed);
+  listed.request = {};
   const auto history = repo_->loadHistory();
   ASSERT_TRUE(history.ok()) << history.error();
   ASSERT_EQ(history->size(), 1u);
