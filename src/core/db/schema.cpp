@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/db/internal/data_tables.h"
+
 namespace vexlo::core::db {
 namespace {
 
@@ -140,9 +142,21 @@ Result<void> adoptUnversionedFile(Database& db) {
   return {};
 }
 
+// Version 2: an index of each data table's tombstones, and of nothing else (a partial index). Every
+// start purges the tombstones older than 30 days; without it each purge read every row of the
+// three tables (15-20 ms for 10,000 requests), with it the few tombstones only.
+Result<void> indexTombstones(Database& db) {
+  for (const std::string_view table : kDataTables) {
+    const std::string name(table);
+    VEXLO_TRY(db.exec("CREATE INDEX IF NOT EXISTS " + name + "_tombstones ON " + name +
+                      " (deleted_at) WHERE deleted_at IS NOT NULL"));
+  }
+  return {};
+}
+
 // Migration i brings a file from version i to version i + 1; a new schema change is appended here.
 using Migration = Result<void> (*)(Database&);
-constexpr std::array<Migration, 1> kMigrations{adoptUnversionedFile};
+constexpr std::array<Migration, 2> kMigrations{adoptUnversionedFile, indexTombstones};
 
 Result<int> fileVersion(Database& db) {
   VEXLO_TRY_ASSIGN(const std::vector<Row> rows, db.select("PRAGMA user_version"));

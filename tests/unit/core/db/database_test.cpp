@@ -15,6 +15,7 @@
 #include "core/db/internal/schema.h"
 #include "core/db/repository.h"
 #include "core/db/sqlite_database.h"
+#include "unit/core/db/data_test_support.h"
 
 using namespace vexlo::core;
 using namespace vexlo::core::records;
@@ -245,6 +246,17 @@ TEST(Schema, OlderDatabaseGainsMissingColumnsAndItsRowsLoad) {
     EXPECT_EQ(db.select("SELECT favorite FROM collections")->front().integer("favorite"), 0);
     EXPECT_EQ(columnsOf(db, "sync_queue").back(), "last_error");
     EXPECT_EQ(columnsOf(db, "environments").back(), "cloud_user_id");
+    // The purge at every start finds the tombstones through an index, without reading every row.
+    for (const char* table : {"collections", "folders", "requests"}) {
+      const auto plan = db.select(std::string("EXPLAIN QUERY PLAN DELETE FROM ") + table +
+                                  " WHERE deleted_at IS NOT NULL AND deleted_at < ?",
+                                  {"2024-01-01T00:00:00.000Z"});
+      ASSERT_TRUE(plan.ok()) << plan.error();
+      ASSERT_FALSE(plan->empty());
+      EXPECT_NE(plan->front().textOr("detail", "").find("USING INDEX " + std::string(table) + "_tombstones"),
+                std::string::npos)
+          << table << ": " << plan->front().textOr("detail", "");
+    }
     ASSERT_EQ(snapshot->requests.size(), 1u);
     EXPECT_EQ(snapshot->requests[0].scripts, RequestScripts{});
     ASSERT_EQ(snapshot->environments.size(), 1u);
@@ -293,6 +305,33 @@ TEST(Schema, ACurrentFileIsNotMigratedAgain) {
   ASSERT_TRUE(opened.ok()) << opened.error();
   EXPECT_EQ(userVersion(*opened.value()), schemaVersion());
   EXPECT_TRUE(columnsOf(*opened.value(), "history").empty());
+}
+
+// A file written by the first versioned build (version 1) gains the tombstone indexes, and keeps
+// its rows.
+TEST(Schema, AVersionOneFileGainsTheTombstoneIndexes) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("zantro.db")).toStdString();
+  {
+    auto repo = Repository::forFile(path);
+    Database& db = *repo->getDb().value();
+    for (const char* sql : {"DROP INDEX collections_tombstones", "DROP INDEX folders_tombstones",
+                            "DROP INDEX requests_tombstones", "PRAGMA user_version = 1"})
+      ASSERT_TRUE(db.exec(sql).ok()) << sql;
+    ASSERT_TRUE(repo->upsertCollection(testdata::makeCollection("c1")).ok());
+  }
+  auto repo = Repository::forFile(path);
+  auto snapshot = repo->loadSnapshot();
+  ASSERT_TRUE(snapshot.ok()) << snapshot.error();
+  EXPECT_EQ(snapshot->collections.size(), 1u);
+  Database& db = *repo->getDb().value();
+  EXPECT_EQ(userVersion(db), schemaVersion());
+  const auto indexes = db.select("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%_tombstones' "
+                                 "ORDER BY name");
+  ASSERT_TRUE(indexes.ok()) << indexes.error();
+  std::vector<std::string> names;
+  for (const Row& row : *indexes) names.push_back(row.textOr("name", ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"collections_tombstones", "folders_tombstones", "requests_tombstones"}));
 }
 
 // A migration that cannot run fails the open with SQLite's reason, and the file stays exactly as it
