@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -76,6 +77,14 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
     auto it = buckets.find(key);
     return it != buckets.end() && !it->second.empty();
   };
+  // Rows share one text per method: a handful of methods over thousands of requests.
+  std::vector<std::pair<std::string_view, QString>> methodTexts;
+  auto methodText = [&methodTexts](const std::string& method) {
+    for (const auto& [name, shown] : methodTexts)
+      if (name == method) return shown;
+    methodTexts.emplace_back(method, text(method));
+    return methodTexts.back().second;
+  };
   auto addRequests = [&](const Buckets& buckets, const std::string& key, int depth, const QString& collectionId,
                          const QString& folderId) {
     auto it = buckets.find(key);
@@ -83,7 +92,7 @@ std::vector<SidebarTreeModel::Row> SidebarTreeModel::build() const {
     for (std::size_t i : it->second) {
       const records::Request& request = requests[i];
       rows.push_back(Row{Kind::Request, false, false, false, depth, text(request.id), text(request.name),
-                         text(request.method), collectionId, folderId});
+                         methodText(request.method), collectionId, folderId});
     }
   };
   std::function<void(const Buckets&, const std::string&, int, const QString&, const QString&)> addFolders =
