@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/app_paths.h"
+#include "core/local_storage.h"
 #include "core/secrets/secret_store.h"
 #include "core/startup_trace.h"
 #include "host/commands.h"
@@ -93,8 +94,8 @@ DesktopApp::StartOutcome DesktopApp::start() {
   host::registerCommands(bridge_, state_);
   core::startupMark("commands registered");
 
-  // Set-up before the event loop: start-up deep links, menu, main window without decorations.
-  windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
+  // Set-up before the event loop: the main window's state, start-up deep links, menu, main window
+  // without decorations.
   core::app_state::AppState::Options appStateOptions;
   appStateOptions.ephemeral = options_.ephemeral;
   appStateOptions.systemPrefersLight = options_.systemPrefersLight;
@@ -113,7 +114,14 @@ DesktopApp::StartOutcome DesktopApp::start() {
   appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
   appStateOptions.curlPasteBuilder = interop::curl::requestFromPastedCurl;
   appStateOptions.importConverters = host::import::importConverters(bridge_);
+  // The main window's data starts loading on a worker now, not once the engine, the QML types and
+  // the fonts are ready (about 20 ms later): until then the second core had nothing to do.
+  auto mainState = std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions);
+  mainState->hydrate();
+  core::startupMark("main window state made, loading");
+  windows_ = std::make_unique<WindowManager>(state_, deepLinks_);
   windows_->setAppStateOptions(appStateOptions);
+  windows_->adoptStartedAppState(std::move(mainState));
   QString loadErrors;
   connect(windows_.get(), &WindowManager::loadFailed, this,
           [&loadErrors](const QString&, const QString& errors) { loadErrors = errors; });

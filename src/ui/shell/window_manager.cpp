@@ -123,10 +123,12 @@ void WindowManager::followThemeSingleton() {
 
 bool WindowManager::loadRoot(Entry& entry) {
   entry.context->setAppState(
-      std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
+      startedAppState_ ? std::move(startedAppState_)
+                       : std::make_unique<core::app_state::AppState>(core::LocalStorage::instance(), appStateOptions_));
   // The local data loads on a worker while the window's QML is compiled and built: on two cores the
   // two overlap, and the first frame after loading came 50-80 ms sooner than when the root started
-  // the load once built. (The root asks again; a second call does nothing.)
+  // the load once built. (A started state is loading already; the root asks again. A second call
+  // does nothing.)
   entry.context->appState()->hydrate();
   core::startupMark("window state made, loading");
   // The response viewer copies through the system clipboard (a GUI facility core does not link).

@@ -62,6 +62,9 @@ class WindowManager : public QObject {
 
   // Options every new application state gets.
   void setAppStateOptions(core::app_state::AppState::Options options) { appStateOptions_ = options; }
+  // The state the next window takes instead of making its own: the main window's, made (and its
+  // data loading) before the engine and fonts exist.
+  void adoptStartedAppState(std::unique_ptr<core::app_state::AppState> state) { startedAppState_ = std::move(state); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +109,7 @@ class WindowManager : public QObject {
   bool forwardMain_ = false;
   QList<QPointer<WindowContext>> forwardRequesters_;
   core::app_state::AppState::Options appStateOptions_;
+  std::unique_ptr<core::app_state::AppState> startedAppState_;
 };
 
 }  // namespace vexlo::ui
