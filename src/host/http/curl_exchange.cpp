@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/http/internal/curl_library.h"
 #include "host/http/internal/curl_options.h"
 
 namespace vexlo::host::http {
@@ -17,7 +18,7 @@ namespace {
 CURLcode ensureCurlInitialised() {
   static std::once_flag once;
   static CURLcode initialised = CURLE_OK;
-  std::call_once(once, [] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { initialised = curl().global_init(CURL_GLOBAL_DEFAULT); });
   return initialised;
 }
 
@@ -71,7 +72,7 @@ struct TransferEnd {
 };
 
 std::string multiFailure(const char* call, CURLMcode code) {
-  return std::string(call) + " failed: " + curl_multi_strerror(code);
+  return std::string(call) + " failed: " + curl().multi_strerror(code);
 }
 
 HopOutcome sendingFailed(const PreparedRequest& request, const std::string& detail) {
@@ -85,13 +86,13 @@ HopOutcome sendingFailed(const PreparedRequest& request, const std::string& deta
 // poll, so a cancel is seen at once even while nothing arrives.
 TransferEnd drive(CURLM* multi, CURL* easy, const CancelToken& token) {
   TransferEnd end;
-  if (const CURLMcode added = curl_multi_add_handle(multi, easy); added != CURLM_OK) {
+  if (const CURLMcode added = curl().multi_add_handle(multi, easy); added != CURLM_OK) {
     end.failure = multiFailure("curl_multi_add_handle", added);
     return end;
   }
   while (true) {
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi, &running);
+    const CURLMcode performed = curl().multi_perform(multi, &running);
     if (token.triggered()) {
       end.cancelled = true;
       break;
@@ -102,19 +103,19 @@ TransferEnd drive(CURLM* multi, CURL* easy, const CancelToken& token) {
     }
     if (running == 0) {
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy) end.result = message->data.result;
       }
       break;
     }
-    if (const CURLMcode polled = curl_multi_poll(multi, nullptr, 0, 1000, nullptr); polled != CURLM_OK) {
+    if (const CURLMcode polled = curl().multi_poll(multi, nullptr, 0, 1000, nullptr); polled != CURLM_OK) {
       end.failure = multiFailure("curl_multi_poll", polled);
       break;
     }
   }
   // Removing the handle drops its connection: nothing of a cancelled transfer is read on. A
   // failure here leaves nothing to undo, since the easy handle is cleaned up right after.
-  (void)curl_multi_remove_handle(multi, easy);
+  (void)curl().multi_remove_handle(multi, easy);
   return end;
 }
 
@@ -140,7 +141,7 @@ HopOutcome classify(const PreparedRequest& request, const TransferEnd& end, HopS
   } else {
     const std::string detail = !end.failure.empty()   ? end.failure
                                : state.errorBuffer[0] ? std::string(state.errorBuffer)
-                                                      : std::string(curl_easy_strerror(end.result));
+                                                      : std::string(curl().easy_strerror(end.result));
     const char* kind = outcome.head.complete() ? "request or response body error" : "error sending request";
     outcome.kind = HopOutcome::Kind::Failed;
     outcome.error = std::string(kind) + " for url (" + request.url.href() + "): " + detail;
@@ -155,24 +156,28 @@ bool isFollowedRedirectStatus(long status) {
 }
 
 ExchangeSession::ExchangeSession(CancelTokenPtr token) : token_(std::move(token)) {
-  if (const CURLcode initialised = ensureCurlInitialised(); initialised != CURLE_OK) {
-    startFailure_ = std::string("libcurl could not be initialised: ") + curl_easy_strerror(initialised);
+  if (const core::Result<const CurlLibrary*>& library = openCurlLibrary(); !library) {
+    startFailure_ = library.error();
     return;
   }
-  multi_ = curl_multi_init();
+  if (const CURLcode initialised = ensureCurlInitialised(); initialised != CURLE_OK) {
+    startFailure_ = std::string("libcurl could not be initialised: ") + curl().easy_strerror(initialised);
+    return;
+  }
+  multi_ = curl().multi_init();
   if (!multi_) {
     startFailure_ = "libcurl could not create a multi handle";
     return;
   }
   CURLM* multi = multi_;
   // A wake-up that fails only delays the cancel until the loop's next poll ends (within a second).
-  token_->setWaker([multi] { (void)curl_multi_wakeup(multi); });
+  token_->setWaker([multi] { (void)curl().multi_wakeup(multi); });
 }
 
 ExchangeSession::~ExchangeSession() {
   token_->clearWaker();
   // Every easy handle has been removed, so cleaning up cannot fail in a way that matters here.
-  if (multi_) (void)curl_multi_cleanup(multi_);
+  if (multi_) (void)curl().multi_cleanup(multi_);
 }
 
 HopOutcome ExchangeSession::runHop(const PreparedRequest& request, const HopOptions& options, BodySink& sink) {

@@ -24,19 +24,19 @@ CURLcode installRootStore(CURL*, void* sslContext, void*) {
 // refused is a GET): the option's name and libcurl's reason, to fail the hop with.
 core::Result<void> checkOption(CURLoption option, CURLcode code) {
   if (code == CURLE_OK) return {};
-  const curl_easyoption* known = curl_easy_option_by_id(option);
+  const curl_easyoption* known = curl().easy_option_by_id(option);
   const std::string name = known ? std::string("CURLOPT_") + known->name : "option " + std::to_string(option);
-  return core::fail("libcurl refused " + name + ": " + curl_easy_strerror(code));
+  return core::fail("libcurl refused " + name + ": " + curl().easy_strerror(code));
 }
 
 template <class Value>
 core::Result<void> setOption(CURL* easy, CURLoption option, Value value) {
-  return checkOption(option, curl_easy_setopt(easy, option, value));
+  return checkOption(option, curl().easy_setopt(easy, option, value));
 }
 
 core::Result<void> appendLine(CurlHeaderList& list, const std::string& line) {
   curl_slist* previous = list.release();
-  curl_slist* longer = curl_slist_append(previous, line.c_str());
+  curl_slist* longer = curl().slist_append(previous, line.c_str());
   // A failed append leaves the list as it was, still ours to free.
   list.reset(longer ? longer : previous);
   if (!longer) return core::fail("libcurl could not add a line to the header list");
@@ -67,7 +67,7 @@ core::Result<ConfiguredHop> configureHop(const PreparedRequest& request, const H
   // An empty body on GET is no body at all (no "Content-Length: 0" on a GET).
   const bool sendsBody = request.hasBody && !isHead && !(request.body.empty() && request.method == "GET");
   VEXLO_TRY_ASSIGN(CurlHeaderList headers, buildHeaderList(request, sendsBody));
-  ConfiguredHop hop{std::move(headers), CurlEasy(curl_easy_init())};
+  ConfiguredHop hop{std::move(headers), CurlEasy(curl().easy_init())};
   if (!hop.easy) return core::fail("libcurl could not create a transfer handle");
   CURL* easy = hop.easy.get();
   const auto timeoutMs =

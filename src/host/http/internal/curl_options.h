@@ -7,17 +7,18 @@
 
 #include "core/result.h"
 #include "host/http/internal/curl_exchange.h"
+#include "host/http/internal/curl_library.h"
 #include "host/http/internal/request_builder.h"
 
 namespace vexlo::host::http {
 
 struct CurlEasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  void operator()(CURL* easy) const { curl().easy_cleanup(easy); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
 
 struct CurlHeaderListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curl().slist_free_all(list); }
 };
 using CurlHeaderList = std::unique_ptr<curl_slist, CurlHeaderListFree>;
 

@@ -1,9 +1,12 @@
 // execute_http against a scripted loopback server: request shape, response record, bodies, spill.
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "host/http/internal/spill_store.h"
 #include "integration/host/http/http_test_support.h"
@@ -96,6 +99,26 @@ class ExecuteHttp : public ::testing::Test {
     return all.empty() ? ReceivedRequest{} : all.back();
   }
 };
+
+bool libcurlLoaded() {
+  bool found = false;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && std::string_view(info->dlpi_name).find("libcurl") != std::string_view::npos)
+          *static_cast<bool*>(out) = true;
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+// libcurl (and the twenty libraries it brings) is opened by the first exchange, not at start-up.
+TEST_F(ExecuteHttp, LibcurlOpensWithTheFirstExchange) {
+  EXPECT_FALSE(libcurlLoaded());
+  EXPECT_EQ(ok(httpRequest("GET", server.url("/json")))["status"], 200);
+  EXPECT_TRUE(libcurlLoaded());
+  EXPECT_EQ(ok(httpRequest("GET", server.url("/json")))["status"], 200);
+}
 
 TEST_F(ExecuteHttp, ResponseRecordHasEveryMemberInOrder) {
   const core::Json record = ok(httpRequest("GET", server.url("/json")));
