@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include "core/text/base64.h"
+
 namespace vexlo::core::scripts::internal {
 
 namespace {
@@ -37,8 +39,6 @@ std::optional<std::string> decodeBase64Forgiving(std::string_view text) {
   return decoded.decoded.toStdString();
 }
 
-std::string encodeBase64(std::string_view bytes) {
-  return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
-}
+std::string encodeBase64(std::string_view bytes) { return text::encodeBase64(bytes); }
 
 }  // namespace vexlo::core::scripts::internal

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/text/base64.h"
 #include "core/text/utf8.h"
 #include "host/http/internal/spill_store.h"
 
@@ -92,7 +93,7 @@ std::optional<BodyResult> BodySink::finish(std::string_view contentType) {
   if (hasTextualContentType(contentType) || utf8_.valid()) {
     result.encoded = {core::text::decodeUtf8Lossy(head_, kPreviewTextChars), "utf8"};
   } else {
-    result.encoded = {base64Encode(std::string_view(head_).substr(0, kPreviewBase64Bytes)), "base64"};
+    result.encoded = {core::text::encodeBase64(std::string_view(head_).substr(0, kPreviewBase64Bytes)), "base64"};
   }
   result.truncated = true;
   result.spillPath = spillPath_;

@@ -9,6 +9,7 @@
 
 #include "host/http/internal/curl_library.h"
 #include "host/http/internal/curl_options.h"
+#include "host/http/internal/tls_library.h"
 
 namespace vexlo::host::http {
 
@@ -157,6 +158,10 @@ bool isFollowedRedirectStatus(long status) {
 
 ExchangeSession::ExchangeSession(CancelTokenPtr token) : token_(std::move(token)) {
   if (const core::Result<const CurlLibrary*>& library = openCurlLibrary(); !library) {
+    startFailure_ = library.error();
+    return;
+  }
+  if (const core::Result<const TlsLibrary*>& library = openTlsLibrary(); !library) {
     startFailure_ = library.error();
     return;
   }

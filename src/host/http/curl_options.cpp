@@ -1,8 +1,6 @@
 // libcurl options of one hop: exactly what to send, and nothing libcurl would add on its own.
 #include "host/http/internal/curl_options.h"
 
-#include <openssl/ssl.h>
-
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -10,13 +8,14 @@
 
 #include "core/text/ascii.h"
 #include "host/http/internal/ca_store.h"
+#include "host/http/internal/tls_library.h"
 
 namespace vexlo::host::http {
 
 namespace {
 
 CURLcode installRootStore(CURL*, void* sslContext, void*) {
-  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), sharedRootStore());
+  tls().sslCtxSet1CertStore(static_cast<SSL_CTX*>(sslContext), sharedRootStore());
   return CURLE_OK;
 }
 

@@ -18,9 +18,6 @@ bool hasTextualContentType(std::string_view contentType);
 // Text when the content type is textual or, failing that, when the bytes are valid UTF-8.
 bool isTextBody(std::string_view bytes, std::string_view contentType);
 
-// Standard Base64 (RFC 4648, "=" padding, no line breaks).
-std::string base64Encode(std::string_view bytes);
-
 EncodedBody decideBodyEncoding(std::string_view bytes, std::string_view contentType);
 
 }  // namespace vexlo::host::http

@@ -1,7 +1,11 @@
-// The shared text rules: UTF-8 validation and lossy decoding, the two white-space sets, ASCII case.
+// The shared text rules: UTF-8 validation and lossy decoding, the two white-space sets, ASCII case,
+// Base64.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include "core/text/ascii.h"
+#include "core/text/base64.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space.h"
 
@@ -13,6 +17,17 @@ struct Utf8Case {
   bool valid;
   std::string lossy;  // decodeUtf8Lossy
 };
+
+TEST(Base64, EncodesLikeTheStandardAtEveryLength) {
+  // RFC 4648's vectors cover every padding; the rest are bytes of every value.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xff\xfe", 3), "AP/+"}};
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(encodeBase64(bytes), expected) << expected;
+  std::string all;
+  for (int i = 0; i < 256 * 3 + 1; ++i) all.push_back(static_cast<char>(i * 7));
+  EXPECT_EQ(encodeBase64(all), QByteArray(all.data(), static_cast<qsizetype>(all.size())).toBase64().toStdString());
+}
 
 TEST(Utf8, ValidationAgreesWhateverTheSplit) {
   const std::vector<Utf8Case> cases = {
