@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/local_storage.h"
-#include "core/scripts/script_runner.h"
+#include "core/scripts/loader/module_script_runner.h"
 #include "host/bridge.h"
 #include "host/commands.h"
 #include "host/host_state.h"
@@ -29,7 +29,7 @@ int runWithHeadlessState(const std::function<QCoro::Task<int>(core::app_state::A
   core::app_state::AppState::Options options;
   options.secretStore = std::make_shared<host::secrets::BridgeSecretStore>(bridge);
   options.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge);
-  options.scriptRunner = core::scripts::engineScriptRunner();
+  options.scriptRunner = core::scripts::moduleScriptRunner();
   options.importConverters = host::import::importConverters(bridge);
   core::app_state::AppState state(storage, options);
 

@@ -16,6 +16,7 @@
 
 #include "core/app_paths.h"
 #include "core/local_storage.h"
+#include "core/scripts/loader/module_script_runner.h"
 #include "core/secrets/secret_store.h"
 #include "core/startup_trace.h"
 #include "host/commands.h"
@@ -111,7 +112,7 @@ DesktopApp::StartOutcome DesktopApp::start() {
   appStateOptions.httpExchange = std::make_shared<host::http::BridgeHttpExchange>(bridge_);
   appStateOptions.responseFiles = std::make_shared<host::http::BridgeResponseFiles>(bridge_);
   // User scripts run in the process's script engine, started on the first script.
-  appStateOptions.scriptRunner = core::scripts::engineScriptRunner();
+  appStateOptions.scriptRunner = core::scripts::moduleScriptRunner();
   appStateOptions.curlPasteBuilder = interop::curl::requestFromPastedCurl;
   appStateOptions.importConverters = host::import::importConverters(bridge_);
   // The main window's data starts loading on a worker now, not once the engine, the QML types and

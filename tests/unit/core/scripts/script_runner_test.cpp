@@ -13,6 +13,7 @@
 
 #include "core/scripts/internal/engine_script_runner.h"
 #include "core/scripts/internal/run_control.h"
+#include "core/scripts/loader/module_script_runner.h"
 #include "core/scripts/script_runner.h"
 #include "support/await_task.h"
 
@@ -56,6 +57,24 @@ ResponseRecord response(std::string body, std::string encoding = "utf8") {
   r.bodyBytes = static_cast<std::int64_t>(r.body.size());
   r.latencyMs = 12.5;
   return r;
+}
+
+// The application's runner opens the engine module beside its executable. Where there is none (as
+// beside this test), a blank script still runs without it, and any other answers its variables
+// unchanged with the reason. (vexlo-cli's sends run scripts through the real module.)
+TEST(ModuleScriptRunner, WithoutTheModuleABlankScriptRunsAndOthersSayWhy) {
+  ScriptRunner& runner = *moduleScriptRunner();
+  const Variables input = {var("a", "1")};
+  const RunResult blank = run(" \n\t", input, std::nullopt, runner);
+  EXPECT_EQ(blank.variables, input);
+  EXPECT_FALSE(blank.error);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const RunResult result = run("pm.environment.set('a', '2');", input, std::nullopt, runner);
+    EXPECT_EQ(result.variables, input);
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->find("The script engine could not be loaded: "), std::string::npos) << *result.error;
+    EXPECT_NE(result.error->find(kScriptEngineModule), std::string::npos) << *result.error;
+  }
 }
 
 }  // namespace
