@@ -1,7 +1,6 @@
 // The form-data table: enable box, key, Text/File type, the value or the chosen file, delete.
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vexlo
 
@@ -19,11 +18,10 @@ ListView {
     Accessible.role: Accessible.Table
     Accessible.name: "Form data"
 
-    FileDialog {
+    FileChooser {
         id: fileDialog
         title: "Choose file"
-        fileMode: FileDialog.OpenFile
-        onAccepted: list.editor.chooseFormFile(list.fileRow, selectedFile)
+        onChosen: (file) => list.editor.chooseFormFile(list.fileRow, file)
     }
 
     delegate: RowLayout {

@@ -2,7 +2,6 @@
 // runs nothing in it can be changed and it cannot be dismissed.
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import QtQuick.Layouts
 import Vexlo
@@ -344,12 +343,11 @@ Popup {
                         }
                     }
                 }
-                FileDialog {
+                FileChooser {
                     id: fileChooser
                     title: dialog.texts.postmanChooserTitle
-                    fileMode: FileDialog.OpenFile
                     nameFilters: [dialog.texts.postmanFilter]
-                    onAccepted: dialog.store.importPostmanFile(selectedFile)
+                    onChosen: (file) => dialog.store.importPostmanFile(file)
                 }
             }
 

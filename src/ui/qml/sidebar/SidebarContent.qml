@@ -3,7 +3,6 @@
 // confirmation, the export's save dialog.
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vexlo
 
@@ -216,19 +215,17 @@ Item {
     // A refused export (the item is gone, or a secret would leak) opens no dialog.
     function exportRow(t) {
         if (!actions.prepareExport(t.kind, t.id, t.collectionId)) return
-        exportDialog.currentFolder = actions.exportFolder
-        exportDialog.selectedFile = actions.exportFolder + "/" + encodeURIComponent(actions.exportFileName)
-        exportDialog.open()
+        exportDialog.open(actions.exportFolder, actions.exportFolder + "/" + encodeURIComponent(actions.exportFileName))
     }
 
-    FileDialog {
+    FileChooser {
         id: exportDialog
-        objectName: "exportDialog"
+        dialogName: "exportDialog"
         title: "Export collection"
-        fileMode: FileDialog.SaveFile
+        saving: true
         defaultSuffix: "json"
         nameFilters: ["Postman collection (*.json)"]
-        onAccepted: actions.saveExport(selectedFile)
+        onChosen: (file) => actions.saveExport(file)
     }
 
     DeleteConfirmDialog {

@@ -2,7 +2,6 @@
 // the summary, find, banners, the five panes and the failure strip.
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vexlo
 
@@ -37,18 +36,16 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
-        objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
+        dialogName: "saveDialog"
+        saving: true
         title: ViewerTexts.saveTip
-        onAccepted: pane.viewer.saveTo(String(selectedFile))
+        onChosen: (file) => pane.viewer.saveTo(String(file))
     }
     // Offers "response.txt" in the downloads folder each time.
     function openSaveDialog() {
-        saveDialog.currentFolder = ViewerTexts.saveFolder
-        saveDialog.selectedFile = ViewerTexts.saveFolder + "/" + ViewerTexts.saveFileName
-        saveDialog.open()
+        saveDialog.open(ViewerTexts.saveFolder, ViewerTexts.saveFolder + "/" + ViewerTexts.saveFileName)
     }
 
     ColumnLayout {
