@@ -96,6 +96,7 @@ TEST_F(SidebarExportTest, CollectionMenuExportsThroughTheSaveDialogAndTellsTheNa
   // The offered name, in the downloads folder.
   EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), "My-API-beta2.postman_collection.json");
   EXPECT_EQ(dialog->property("fileMode").toInt(), 2);  // FileDialog.SaveFile
+  EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("Postman collection (*.json)")});
 
   EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(),
             dir_.filePath(QStringLiteral("My-API-beta2.postman_collection.json")));

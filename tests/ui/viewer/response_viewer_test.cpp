@@ -313,6 +313,9 @@ TEST_F(ResponseViewerTest, ASpilledBodyIsBrowsedByHeadAndTailAndSavedWhole) {
   qputenv("HOME", home);
   const QString path = dir.filePath(QStringLiteral("response.txt"));
   EXPECT_EQ(dialog->property("selectedFile").toUrl().toLocalFile(), path);
+  EXPECT_EQ(dialog->property("fileMode").toInt(), 2);  // FileDialog.SaveFile
+  // No filters of its own: the dialog keeps Qt's "All Files (*)", not an empty choice.
+  EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("All Files (*)")});
   acceptFileDialog();
   ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(path).size() == static_cast<qint64>(body.size()); }));
   QFile saved(path);

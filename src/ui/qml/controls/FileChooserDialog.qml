@@ -13,7 +13,13 @@ Item {
         title: holder.chooser.title
         fileMode: holder.chooser.saving ? FileDialog.SaveFile : FileDialog.OpenFile
         defaultSuffix: holder.chooser.defaultSuffix
-        nameFilters: holder.chooser.nameFilters
         onAccepted: holder.chooser.chosen(selectedFile)
+    }
+    // Without filters of its own the dialog keeps its "All Files (*)".
+    Binding {
+        target: fileDialog
+        property: "nameFilters"
+        value: holder.chooser.nameFilters
+        when: holder.chooser.nameFilters.length > 0
     }
 }
