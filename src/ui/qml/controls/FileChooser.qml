@@ -15,16 +15,28 @@ Item {
     property var nameFilters: []
     signal chosen(url file)
 
-    // Opens the dialog, in `folder` and offering `file` when they are given.
+    // Opens the dialog, in `folder` and offering `file` when they are given. The first time, the
+    // dialog may be made only after this returns (the engine can finish loading its module later):
+    // it opens as soon as it exists.
     function open(folder, file) {
-        if (!loader.item) loader.setSource("FileChooserDialog.qml", { chooser: chooser })
+        pending = { folder: folder, file: file }
+        if (loader.item)
+            showPending()
+        else if (loader.status !== Loader.Loading)
+            loader.setSource("FileChooserDialog.qml", { chooser: chooser })
+    }
+
+    property var pending: null
+    function showPending() {
         const dialog = loader.item.dialog
-        if (folder) dialog.currentFolder = folder
-        if (file) dialog.selectedFile = file
+        if (pending.folder) dialog.currentFolder = pending.folder
+        if (pending.file) dialog.selectedFile = pending.file
+        pending = null
         dialog.open()
     }
 
     Loader {
         id: loader
+        onLoaded: if (chooser.pending) chooser.showPending()
     }
 }
