@@ -1,11 +1,9 @@
 // Opening libcurl and looking up its functions, once per process.
 #include "host/http/internal/curl_library.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <string>
-#include <type_traits>
+
+#include "host/http/internal/loaded_library.h"
 
 namespace vexlo::host::http {
 
@@ -24,10 +22,7 @@ core::Result<const CurlLibrary*> open() {
   }
   static CurlLibrary library;
   std::string missing;
-  auto bind = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-    if (!function && missing.empty()) missing = name;
-  };
+  auto bind = [&](auto& function, const char* name) { bindFunction(handle, function, name, missing); };
   bind(library.global_init, "curl_global_init");
   bind(library.easy_init, "curl_easy_init");
   bind(library.easy_setopt, "curl_easy_setopt");
@@ -60,11 +55,6 @@ const core::Result<const CurlLibrary*>& openCurlLibrary() {
   return opened;
 }
 
-const CurlLibrary& curl() {
-  const core::Result<const CurlLibrary*>& opened = openCurlLibrary();
-  // Only reached after a session started, which needs the library open.
-  if (!opened) std::abort();
-  return **opened;
-}
+const CurlLibrary& curl() { return openedLibrary(openCurlLibrary()); }
 
 }  // namespace vexlo::host::http

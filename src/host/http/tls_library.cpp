@@ -1,11 +1,9 @@
 // Opening OpenSSL's two libraries and looking up the functions the engine calls, once per process.
 #include "host/http/internal/tls_library.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <string>
-#include <type_traits>
+
+#include "host/http/internal/loaded_library.h"
 
 namespace vexlo::host::http {
 
@@ -26,8 +24,7 @@ core::Result<const TlsLibrary*> open() {
   static TlsLibrary library;
   std::string missing;
   auto bind = [&missing](void* handle, auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-    if (!function && missing.empty()) missing = name;
+    bindFunction(handle, function, name, missing);
   };
   bind(crypto, library.x509StoreNew, "X509_STORE_new");
   bind(crypto, library.x509StoreAddCert, "X509_STORE_add_cert");
@@ -57,11 +54,6 @@ const core::Result<const TlsLibrary*>& openTlsLibrary() {
   return opened;
 }
 
-const TlsLibrary& tls() {
-  const core::Result<const TlsLibrary*>& opened = openTlsLibrary();
-  // Only reached after a session started, which needs the libraries open.
-  if (!opened) std::abort();
-  return **opened;
-}
+const TlsLibrary& tls() { return openedLibrary(openTlsLibrary()); }
 
 }  // namespace vexlo::host::http
