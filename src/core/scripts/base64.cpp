@@ -3,8 +3,6 @@
 
 #include <QByteArray>
 
-#include "core/text/base64.h"
-
 namespace vexlo::core::scripts::internal {
 
 namespace {
@@ -38,7 +36,5 @@ std::optional<std::string> decodeBase64Forgiving(std::string_view text) {
   if (!decoded) return std::nullopt;
   return decoded.decoded.toStdString();
 }
-
-std::string encodeBase64(std::string_view bytes) { return text::encodeBase64(bytes); }
 
 }  // namespace vexlo::core::scripts::internal

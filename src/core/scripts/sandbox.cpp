@@ -18,6 +18,7 @@
 #include "core/scripts/internal/base64.h"
 #include "core/scripts/internal/js_text.h"
 #include "core/scripts/internal/run_control.h"
+#include "core/text/base64.h"
 #include "core/text/white_space.h"
 
 namespace vexlo::core::scripts::internal {
@@ -176,7 +177,7 @@ bool btoa(JSContext* cx, JS::CallArgs& args, RunState&) {
     JS_ReportErrorUTF8(cx, "The string to be encoded contains characters outside of the Latin1 range.");
     return false;
   }
-  return setStringResult(cx, args, encodeBase64(bytes));
+  return setStringResult(cx, args, text::encodeBase64(bytes));
 }
 
 bool defineFunction(JSContext* cx, JS::HandleObject object, const char* name, JSNative call, unsigned arity) {
