@@ -172,7 +172,8 @@ Result<std::optional<records::Collection>> Repository::getCollectionById(const s
 
 Result<std::optional<std::string>> Repository::collectionWorkspaceId(const std::string& collectionId) {
   VEXLO_TRY_ASSIGN(const std::optional<records::Collection> collection, getCollectionById(collectionId));
-  return collection ? collection->workspaceId : std::nullopt;
+  if (!collection) return std::optional<std::string>();
+  return std::optional<std::string>(collection->workspaceId);
 }
 
 Result<std::optional<records::Folder>> Repository::getFolderById(const std::string& id) {

@@ -194,7 +194,7 @@ Json requestPayload(const records::Request& r) {
 Json environmentPayload(const records::Environment& e, const std::optional<std::string>& userId,
                         const std::optional<std::string>& workspaceId, const std::optional<std::string>& deletedAt) {
   return Json{{"id", e.id},
-              {"user_id", nullable(e.cloudUserId ? e.cloudUserId : userId)},
+              {"user_id", nullable(e.cloudUserId ? std::optional<std::string>(e.cloudUserId) : userId)},
               {"collection_id", e.collectionId},
               {"workspace_id", nullable(workspaceId)},
               {"name", e.name},

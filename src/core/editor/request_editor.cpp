@@ -384,7 +384,7 @@ void RequestEditor::setAuthType(const QString& type) {
 }
 
 void RequestEditor::setAuthField(const QString& field, const QString& value) {
-  std::optional<std::string> records::RequestAuth::*member = nullptr;
+  records::OptString records::RequestAuth::*member = nullptr;
   if (field == QLatin1String("bearerToken"))
     member = &records::RequestAuth::bearerToken;
   else if (field == QLatin1String("basicUsername"))

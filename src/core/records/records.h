@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/records/opt_string.h"
+
 namespace vexlo::core::records {
 
 inline constexpr int MAX_FOLDER_DEPTH = 5;
@@ -27,8 +29,6 @@ inline constexpr std::string_view DEFAULT_REQUEST_AUTH = "inherit";  // a reques
 inline constexpr std::string_view DEFAULT_COLLECTION_AUTH = "none";  // a collection has nothing to inherit from
 inline constexpr std::string_view DEFAULT_FORM_ROW_TYPE = "text";
 inline constexpr std::string_view DEFAULT_BODY_ENCODING = "utf8";
-
-using OptString = std::optional<std::string>;
 
 struct Workspace {
   std::string id;

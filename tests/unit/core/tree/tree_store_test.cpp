@@ -231,7 +231,7 @@ TEST_F(TreeStoreTest, DeletingACollectionClosesItsDirtyTabAndUndoRestoresEveryth
   EXPECT_FALSE(tree().isExpanded("gone"));
   EXPECT_FALSE(data().findCollection("gone"));
   EXPECT_FALSE(data().findRequest("top"));
-  for (const std::optional<std::string>& at : {storedCollection("gone")->deletedAt, storedFolder("f")->deletedAt,
+  for (const OptString& at : {storedCollection("gone")->deletedAt, storedFolder("f")->deletedAt,
                                                storedRequest("top")->deletedAt, storedRequest("in-folder")->deletedAt})
     EXPECT_TRUE(at.has_value());
   EXPECT_FALSE(storedRequest("other")->deletedAt);
