@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "host/http/bridge_http_exchange.h"
@@ -49,6 +50,21 @@ class TitleBarTest : public test::MainWindowFixture {
     })) << text.toStdString();
     settle();
     return tip;
+  }
+  // The tooltip popups that exist in the window, shown or not.
+  int tooltipPopups() {
+    int count = 0;
+    std::function<void(QObject*)> walk = [&](QObject* object) {
+      if (object->inherits("QQuickToolTip")) ++count;
+      for (QObject* child : object->children()) walk(child);
+      if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        for (QQuickItem* child : item->childItems()) {
+          if (child->parent() != item) walk(child);  // not reached through children() above
+        }
+      }
+    };
+    walk(view->contentItem());
+    return count;
   }
 
   std::atomic<bool> holdReplies{false};
@@ -92,7 +108,10 @@ TEST_F(TitleBarTest, ControlsInOrderWithCaptionButtonsAtTheRightEdge) {
   saveShot("title-bar-light");
 }
 
+// A tooltip's popup is made when its control has been hovered for a moment, and dropped when the
+// pointer leaves: a window has dozens of them (two on every sidebar row) and shows one at a time.
 TEST_F(TitleBarTest, TooltipsSitEightPixelsBelowTheirControlCentred) {
+  EXPECT_EQ(tooltipPopups(), 0);
   struct Case {
     const char* control;
     QString tip;
@@ -116,6 +135,7 @@ TEST_F(TitleBarTest, TooltipsSitEightPixelsBelowTheirControlCentred) {
     EXPECT_LE(box.right(), view->width() - 8 + 0.5) << c.control;
     QTest::mouseMove(view, QPoint(view->width() / 2, view->height() / 2));
     EXPECT_TRUE(test::waitUntil([&] { return !shown("tipText:" + c.tip); })) << c.control;
+    EXPECT_TRUE(test::waitUntil([&] { return tooltipPopups() == 0; })) << c.control;
   }
 }
 

@@ -63,13 +63,10 @@ Rectangle {
             font.pixelSize: Theme.fontSizeSmall
             elide: Text.ElideRight
             HoverHandler { id: pathHover }
-            Loader {
-                active: pathHover.hovered
-                sourceComponent: Tip {
-                    target: pathLabel
-                    text: row.url
-                    shown: true
-                }
+            Tip {
+                target: pathLabel
+                text: row.url
+                shown: pathHover.hovered
             }
         }
         Text {

@@ -175,15 +175,12 @@ Rectangle {
             color: row.isCollection || row.active ? Theme.text : Theme.textMuted
             font.pixelSize: Theme.fontSizeBody
             font.weight: row.isCollection ? Font.DemiBold : Font.Normal
-            // The full name as a tooltip, made only while the pointer is on the name.
+            // The full name as a tooltip while the pointer is on the name.
             HoverHandler { id: nameHover }
-            Loader {
-                active: nameHover.hovered && !row.isFolder && !row.editing
-                sourceComponent: Tip {
-                    target: label
-                    text: row.name
-                    shown: true
-                }
+            Tip {
+                target: label
+                text: row.name
+                shown: nameHover.hovered && !row.isFolder && !row.editing
             }
         }
         // The inline name edit, made only while this row is being renamed.
