@@ -52,9 +52,13 @@ MenuBar {
             objectName: "menu:" + modelData.title
             title: modelData.title
             implicitWidth: 228
+            // The rows are made the first time the menu opens, not with every window: most
+            // windows never open most menus. They are kept from then on.
+            property bool filled: false
+            onAboutToShow: filled = true
 
             Repeater {
-                model: menu.modelData.items
+                model: menu.filled ? menu.modelData.items : []
                 // A separator is a row that can never be current or chosen.
                 delegate: MenuItem {
                     id: entry
