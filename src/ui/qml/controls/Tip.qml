@@ -1,7 +1,7 @@
 // The frame's tooltip: appears 250 ms after hover or focus, 8 px below (or above) its control.
-// Its popup is made only then, and dropped when the hover ends: a popup is half a dozen objects
-// and their bindings, and a window has dozens of controls with a tooltip (two on every sidebar
-// row), nearly all never hovered.
+// Its popup is made only while it is wanted, and dropped when the hover ends: a popup is half a
+// dozen objects and their bindings, and a window has dozens of controls with a tooltip (two on
+// every sidebar row), nearly all never hovered.
 import QtQuick
 import Vexlo
 
@@ -14,25 +14,8 @@ Loader {
     property bool above: false
     property bool shown: false
     property real maxWidth: 320
-    readonly property bool wanted: shown && text !== ""
 
-    active: false
-    onWantedChanged: {
-        if (wanted) {
-            delay.restart()
-        } else {
-            delay.stop()
-            active = false
-        }
-    }
-    Component.onCompleted: if (wanted) delay.start()
-
-    Timer {
-        id: delay
-        interval: 250
-        onTriggered: tip.active = true
-    }
-
+    active: shown && text !== ""
     sourceComponent: TipPopup {
         target: tip.target
         text: tip.text

@@ -12,6 +12,7 @@ ToolTip {
     property bool shown: false
     // Longer texts wrap at this width.
     property real maxWidth: 320
+    delay: 250
     visible: shown && text !== ""
     padding: Theme.spacingS
     // Placed by the bindings below, not by Qt's keep-inside-the-window rules (they measure in
