@@ -50,7 +50,7 @@ GridLayout {
     }
 
     // The right region: the history panel, then the right sidebar, in this order on either side.
-    Loader {
+    ViewLoader {
         objectName: "historyPanelLoader"
         Layout.row: 0
         Layout.column: row.swapped ? 0 : 2
@@ -58,12 +58,8 @@ GridLayout {
         Layout.preferredWidth: historyPane.size
         active: row.historyMade
         visible: row.historyOpen
-        sourceComponent: HistoryPanel {
-            objectName: "historyPanel"
-            appState: row.appState
-            pane: historyPane
-            space: row
-        }
+        view: "../history/HistoryPanel.qml"
+        initial: ({ objectName: "historyPanel", appState: row.appState, pane: historyPane, space: row })
     }
 
     RightSidebar {

@@ -124,11 +124,11 @@ Item {
         }
 
         // The import dialog is made the first time it is asked for, so start-up never builds it.
-        // (A Loader makes items only: the dialog sits in one.)
-        Loader {
+        ViewLoader {
             id: importLoader
             active: false
-            sourceComponent: Item { ImportDialog { store: root.appState.imports } }
+            view: "../import/ImportDialog.qml"
+            initial: ({ store: root.appState.imports })
         }
         Binding {
             target: importLoader
@@ -139,12 +139,13 @@ Item {
         }
 
         // The palette is made the first time it opens, so start-up never builds it, and kept.
-        Loader {
+        ViewLoader {
             id: paletteLoader
             objectName: "paletteLoader"
             anchors.fill: parent
             active: false
-            sourceComponent: CommandPalette { store: root.appState.palette }
+            view: "../palette/CommandPalette.qml"
+            initial: ({ store: root.appState.palette })
             onLoaded: item.takeFocus()
         }
         Binding {

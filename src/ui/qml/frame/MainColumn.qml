@@ -32,11 +32,12 @@ ColumnLayout {
             appState: column.appState
         }
         // Nothing to open at all: the welcome, made only while it is shown.
-        Loader {
+        ViewLoader {
             objectName: "welcomeLoader"
             anchors.fill: parent
             active: !requestArea.hasTab && column.appState.collectionCount === 0
-            sourceComponent: WelcomeScreen { appState: column.appState }
+            view: "../welcome/WelcomeScreen.qml"
+            initial: ({ appState: column.appState })
         }
 
         ResizablePane { id: editorPane; pane: "requestEditor"; edge: "bottom" }
@@ -45,7 +46,7 @@ ColumnLayout {
             function onLayoutReset() { editorPane.reload() }
         }
 
-        Loader {
+        ViewLoader {
             id: editorLoader
             objectName: "requestEditorLoader"
             visible: requestArea.hasTab
@@ -57,7 +58,8 @@ ColumnLayout {
             anchors.top: parent.top
             // Never taller than the column leaves room for: 140 px stay for the response.
             height: Math.max(0, Math.min(editorPane.size, requestArea.height - 140))
-            sourceComponent: RequestEditorPane { appState: column.appState }
+            view: "../editor/RequestEditorPane.qml"
+            initial: ({ appState: column.appState })
         }
         RequestSplitter {
             id: editorSplitter
@@ -81,14 +83,15 @@ ColumnLayout {
 
             // Made asynchronously once a tab is first active, so it never holds up the first frame;
             // it stays made while no tab is open.
-            Loader {
+            ViewLoader {
                 id: responseLoader
                 objectName: "responseLoader"
                 anchors.fill: parent
                 anchors.topMargin: 1
                 active: requestArea.editorWanted
                 asynchronous: true
-                sourceComponent: ResponsePane { appState: column.appState }
+                view: "../viewer/ResponsePane.qml"
+                initial: ({ appState: column.appState })
             }
         }
     }

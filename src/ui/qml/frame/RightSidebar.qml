@@ -93,27 +93,27 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             // Made when shown: the snippet view reads its target and settings as it opens.
-            Loader {
+            ViewLoader {
                 anchors.fill: parent
                 active: panel.visible && panel.frame.rightSidebarTab === "code"
-                sourceComponent: SnippetPanel { appState: panel.appState }
+                view: "../snippets/SnippetPanel.qml"
+                initial: ({ appState: panel.appState })
             }
-            Loader {
+            ViewLoader {
                 objectName: "variablesTabLoader"
                 anchors.fill: parent
                 active: panel.visible && panel.frame.rightSidebarTab === "variables"
-                // The tab's own `panel` is the store: the sidebar is handed over by another name.
-                sourceComponent: VariablesTab { appState: sidebarState; area: sidebarItem }
+                view: "../variables/VariablesTab.qml"
+                initial: ({ appState: sidebarState, area: sidebarItem })
             }
         }
     }
 
-    // The paste dialog is made while it is open. (A Loader makes items only: the dialog sits in one.)
-    Loader {
+    // The paste dialog is made while it is open.
+    ViewLoader {
         active: !!panel.appState && panel.appState.variablesPanel.paste.open
-        sourceComponent: Item {
-            PasteVariablesDialog { appState: sidebarState }
-        }
+        view: "../variables/PasteVariablesDialog.qml"
+        initial: ({ appState: sidebarState })
     }
 
     PaneHandle {
