@@ -108,6 +108,9 @@ Item {
             model: root.tree.model
             boundsBehavior: Flickable.StopAtBounds
             reuseItems: true
+            // Rows are made for the visible part only (Qt's default also makes 320 px beyond it, a
+            // dozen rows more): scrolling reuses the rows that leave the view.
+            cacheBuffer: 0
             Accessible.role: Accessible.Tree
             Accessible.name: "Collections"
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
