@@ -358,6 +358,32 @@ TEST_F(FrameTest, TitleBarMenusWorkFromTheKeyboard) {
   EXPECT_EQ(forwarded.at(1).at(0).toString(), "about");
 }
 
+// Qt's menu bar took a menu closed by Escape under the pointer for still open: the next click on
+// its title did nothing. Every click on a closed menu's title opens it.
+TEST_F(FrameTest, AMenuClosedByEscapeUnderThePointerOpensOnTheNextClick) {
+  openMain();
+  activate();
+  QQuickItem* title = item("menuButton:View");
+  ASSERT_NE(title, nullptr);
+  // Desktops show hover; the offscreen platform's style hints turn it off for controls.
+  title->setProperty("hoverEnabled", true);
+  for (int round = 0; round < 3; ++round) {
+    hover(title);
+    ASSERT_TRUE(title->property("hovered").toBool());
+    click("menuButton:View");
+    ASSERT_TRUE(test::waitUntil([this] { return menuOpen("View"); })) << "round " << round;
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(test::waitUntil([this] { return !menuOpen("View"); })) << "round " << round;
+  }
+  // A click on the title of an open menu still closes it.
+  click("menuButton:View");
+  ASSERT_TRUE(test::waitUntil([this] { return menuOpen("View"); }));
+  click("menuButton:View");
+  EXPECT_TRUE(test::waitUntil([this] { return !menuOpen("View"); }));
+  settle();
+  EXPECT_FALSE(menuOpen("View"));
+}
+
 TEST_F(FrameTest, LayoutMenuWorksFromTheKeyboardAndKeepsTheShortcuts) {
   openMain();
   activate();

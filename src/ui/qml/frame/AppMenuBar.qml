@@ -20,6 +20,20 @@ MenuBar {
         Accessible.name: text
         // The menu this title opens.
         readonly property Menu popup: menu
+        // Qt's menu bar keeps counting a menu as open when it closes (by Escape) while the pointer
+        // is on its title, so the next click on that title only "closes" it and nothing opens. A
+        // title chosen while its menu is closed must open it: when the bar has not, the choice is
+        // passed on to it once more.
+        property bool passingOn: false
+        onTriggered: {
+            if (passingOn || (menu && menu.visible)) return
+            Qt.callLater(function() {
+                if (!menuButton.menu || menuButton.menu.visible) return
+                menuButton.passingOn = true
+                menuButton.triggered()
+                menuButton.passingOn = false
+            })
+        }
         implicitWidth: title.implicitWidth + 16
         implicitHeight: Theme.barHeight
         padding: 0
