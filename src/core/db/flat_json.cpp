@@ -141,6 +141,8 @@ class Reader {
   bool object(FlatObject& out) {
     if (!eat('{')) return false;
     if (eat('}')) return true;
+    // The stored objects have three to seven members: one allocation instead of up to four.
+    out.reserve(8);
     do {
       std::string_view key;
       if (!string(key, nullptr)) return false;  // escaped keys are left to the full parser
