@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "core/app_identity.h"
+#include "core/app_state/local_data_load.h"
+#include "core/local_storage.h"
 #include "core/startup_trace.h"
 #include "host/single_instance.h"
 #include "ui/shell/desktop_app.h"
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   }
 
   vexlo::core::startupMark("no running instance");
+  // The main window's local data starts loading now, on a worker: the GUI application object,
+  // the QML engine and the window's views are made meanwhile.
+  if (!options.ephemeral) vexlo::core::app_state::startEarlyLocalDataLoad(vexlo::core::LocalStorage::instance());
   QGuiApplication app(argc, argv);
   vexlo::core::startupMark("gui application");
   setIdentity();

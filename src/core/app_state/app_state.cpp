@@ -2,50 +2,19 @@
 #include "core/app_state/app_state.h"
 
 #include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 #include <QtDebug>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "core/app_state/local_data_load.h"
 #include "core/db/repository.h"
 #include "core/deep_link/invite_link.h"
 #include "core/local_storage.h"
 #include "core/startup_trace.h"
 
 namespace vexlo::core::app_state {
-
-// What the worker thread hands back to the UI thread.
-struct AppState::LoadedData {
-  std::optional<std::string> error;
-  db::Snapshot snapshot;  // its collections, folders and requests are moved into `content`
-  db::SnapshotContent content;
-  std::optional<tabs::RestoredSession> session;
-};
-
-namespace {
-
-// Keeps at most one environment active: the one updated last (ISO texts compare in time order).
-// Answers the id that stays active, or nothing when none is.
-std::optional<std::string> keepOneActiveEnvironment(std::vector<records::Environment>& environments) {
-  const records::Environment* winner = nullptr;
-  int active = 0;
-  for (const records::Environment& environment : environments) {
-    if (!environment.isActive) continue;
-    ++active;
-    if (!winner || environment.updatedAt > winner->updatedAt) winner = &environment;
-  }
-  if (!winner) return std::nullopt;
-  const std::string id = winner->id;
-  if (active > 1) {
-    for (records::Environment& environment : environments) environment.isActive = environment.id == id;
-  }
-  return id;
-}
-
-}  // namespace
 
 AppState::AppState(LocalStorage& storage, Options options, QObject* parent)
     : QObject(parent),
@@ -117,52 +86,22 @@ void AppState::hydrate() {
   // The worker hands its result over through a promise that a watcher owned by this state
   // receives on the UI thread: when the window closes first, the watcher goes with it and the
   // result is dropped, and the worker never touches this object.
-  std::shared_ptr<db::Repository> repository = repository_;
-  // The tab session is read when the load starts and checked on the worker against the requests
-  // of every workspace, not only the shown ones.
-  std::optional<std::string> storedSession;
-  if (const std::optional<QString> text = storage_.getItem(QString::fromLatin1(tabs::kSessionKey)))
-    storedSession = text->toStdString();
-  auto promise = std::make_shared<QPromise<std::shared_ptr<LoadedData>>>();
+  LoadedDataFuture future;
+  if (std::optional<EarlyLoad> early = takeEarlyLocalDataLoad(repository_->path())) {
+    // main() began this window's load before the application object existed.
+    repository_ = std::move(early->repository);
+    variables_.setRepository(repository_);
+    future = std::move(early->future);
+  } else {
+    future = startLocalDataLoad(repository_, storage_);
+  }
   auto* watcher = new QFutureWatcher<std::shared_ptr<LoadedData>>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-    const QFuture<std::shared_ptr<LoadedData>> future = watcher->future();
+    const LoadedDataFuture done = watcher->future();
     watcher->deleteLater();
-    if (future.resultCount() > 0) fillAndApplyLoaded(future.result());
+    if (done.resultCount() > 0) fillAndApplyLoaded(done.result());
   });
-  watcher->setFuture(promise->future());
-  promise->start();
-  QThreadPool::globalInstance()->start([repository, promise, storedSession = std::move(storedSession)] {
-    auto loaded = std::make_shared<LoadedData>();
-    auto failWith = [&loaded](const std::string& message) { loaded->error = message; };
-    startupMark("loading local data (worker)");
-    do {
-      Result<db::Snapshot> snapshot = repository->loadAtStartup();
-      if (!snapshot) {
-        failWith(snapshot.error());
-        break;
-      }
-      loaded->snapshot = std::move(*snapshot);
-      loaded->session = tabs::restoreSession(storedSession, loaded->snapshot.requests);
-      // Moved, not copied: a copy of 10,000 requests doubled the memory and time of the load.
-      loaded->content = db::takeLocalOnlyContent(loaded->snapshot);
-
-      std::vector<records::Environment>& environments = loaded->snapshot.environments;
-      int activeCount = 0;
-      for (const records::Environment& environment : environments) activeCount += environment.isActive ? 1 : 0;
-      if (activeCount > 1) {
-        const std::optional<std::string> keep = keepOneActiveEnvironment(environments);
-        Result<void> stored = repository->environments().setActive(std::string(), keep);
-        if (!stored) {
-          failWith(stored.error());
-          break;
-        }
-      }
-    } while (false);
-    startupMark("local data loaded (worker)");
-    promise->addResult(std::move(loaded));
-    promise->finish();
-  });
+  watcher->setFuture(future);
 }
 
 void AppState::fillAndApplyLoaded(std::shared_ptr<LoadedData> loaded) {

@@ -34,6 +34,8 @@ class Repository;
 
 namespace vexlo::core::app_state {
 
+struct LoadedData;
+
 class AppState : public QObject {
   Q_OBJECT
   Q_PROPERTY(vexlo::core::app_state::FrameState* frame READ frame CONSTANT)
@@ -135,7 +137,6 @@ class AppState : public QObject {
   void oauthCodeReceived(const QString& code);
 
  private:
-  struct LoadedData;
   // Fills the secret values of the loaded lists, then applies them.
   void fillAndApplyLoaded(std::shared_ptr<LoadedData> loaded);
   void applyLoaded(std::shared_ptr<LoadedData> loaded);

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include "core/app_state/app_state.h"
+#include "core/app_state/local_data_load.h"
 #include "core/db/repository.h"
 #include "core/local_storage.h"
 #include "core/records/ids.h"
@@ -117,6 +118,38 @@ TEST(AppStateHydrate, FailedLoadShowsItsErrorOnceAndASecondHydrateChangesNothing
   EXPECT_EQ(hydratedChanges.count(), 1);
   EXPECT_EQ(state.frame()->initError(), shownError);
   EXPECT_TRUE(state.collections().empty());
+}
+
+// main() begins the main window's load before the application object exists. The first window
+// over the default file takes it (and the connection it opened, which then stores its changes);
+// a window over another file never sees that data.
+TEST(AppStateHydrate, AnEarlyLoadIsTakenByTheFirstWindowOverTheDefaultFile) {
+  QTemporaryDir dir;
+  auto defaultFile = db::Repository::forConnection();
+  ASSERT_TRUE(defaultFile->upsertCollection(collection("early", std::nullopt, std::nullopt)).ok());
+  const std::string defaultPath = defaultFile->path();
+  defaultFile.reset();
+  LocalStorage storage(dir.filePath("ls.json"));
+  startEarlyLocalDataLoad(storage);
+
+  AppState other(storage, AppState::Options{});
+  other.setRepository(db::Repository::forFile(dir.filePath("other.db").toStdString()));
+  other.hydrate();
+  ASSERT_TRUE(test::waitUntil([&] { return other.frame()->hydrated(); }));
+  EXPECT_TRUE(other.collections().empty());
+
+  AppState first(storage, AppState::Options{});
+  first.hydrate();
+  ASSERT_TRUE(test::waitUntil([&] { return first.frame()->hydrated(); }));
+  ASSERT_FALSE(first.frame()->hasInitError());
+  ASSERT_EQ(first.collections().size(), 1u);
+  EXPECT_EQ(first.collections()[0].id, "early");
+  EXPECT_FALSE(takeEarlyLocalDataLoad(defaultPath));  // taken once
+
+  ASSERT_TRUE(first.tree()->renameCollection(QStringLiteral("early"), QStringLiteral("Renamed")));
+  auto stored = db::Repository::forFile(defaultPath)->getCollectionById("early");
+  ASSERT_TRUE(stored.ok() && stored->has_value());
+  EXPECT_EQ((*stored)->name, "Renamed");
 }
 
 }  // namespace
