@@ -131,6 +131,7 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   }
   startupMark("applying local data");
   std::optional<tabs::RestoredSession> session = std::move(loaded->session);
+  std::optional<tree::PrebuiltSidebarRows> sidebarRows = std::move(loaded->sidebarRows);
   data_.workspaces = std::move(loaded->snapshot.workspaces);
   data_.collections = std::move(loaded->content.collections);
   data_.folders = std::move(loaded->content.folders);
@@ -150,7 +151,9 @@ void AppState::applyLoaded(std::shared_ptr<LoadedData> loaded) {
   if (session) tabs_.adoptSession(std::move(session->set));
   // Saving starts only after a successful load: a failed one must not overwrite the stored session.
   tabs_.startSessionSaving();
-  // The tree's rows are built here, once, before the frame's body exists to show them.
+  // The tree's rows are made here, once, before the frame's body exists to show them: taken from
+  // the worker, which built them from these very lists, when the restored expansion is theirs.
+  if (sidebarRows) tree_.model()->offerPrebuiltRows(std::move(*sidebarRows));
   Q_EMIT data_.treeChanged();
   startupMark("sidebar rows built");
   frame_.finishHydration(QString());

@@ -46,6 +46,12 @@ std::shared_ptr<LoadedData> loadLocalData(db::Repository& repository, const std:
   loaded->session = tabs::restoreSession(storedSession, loaded->snapshot.requests);
   // Moved, not copied: a copy of 10,000 requests doubled the memory and time of the load.
   loaded->content = db::takeLocalOnlyContent(loaded->snapshot);
+  const db::SnapshotContent& content = loaded->content;
+  std::vector<std::string> expanded = tree::restoredExpansion(
+      content.collections, loaded->session ? std::optional(loaded->session->expandedCollectionIds) : std::nullopt);
+  std::vector<tree::SidebarRow> rows =
+      tree::buildSidebarRows(content.collections, content.folders, content.requests, expanded, {});
+  loaded->sidebarRows = tree::PrebuiltSidebarRows{std::move(expanded), std::move(rows)};
 
   std::vector<records::Environment>& environments = loaded->snapshot.environments;
   int activeCount = 0;

@@ -9,6 +9,7 @@
 
 #include "core/db/snapshot.h"
 #include "core/tabs/tab_set.h"
+#include "core/tree/sidebar_rows.h"
 
 namespace vexlo::core {
 class LocalStorage;
@@ -25,6 +26,8 @@ struct LoadedData {
   db::Snapshot snapshot;  // its collections, folders and requests are moved into `content`
   db::SnapshotContent content;
   std::optional<tabs::RestoredSession> session;
+  // The sidebar's rows for the restored expansion, built here rather than on the UI thread.
+  std::optional<tree::PrebuiltSidebarRows> sidebarRows;
 };
 
 using LoadedDataFuture = QFuture<std::shared_ptr<LoadedData>>;

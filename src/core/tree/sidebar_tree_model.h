@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+#include "core/tree/sidebar_rows.h"
 
 namespace vexlo::core {
 namespace app_state {
@@ -18,11 +21,8 @@ namespace vexlo::core::tree {
 
 class TreeStore;
 
-// One row per visible collection, folder and request, depth-first: a collection (depth 0), then,
-// when it is expanded, its top-level folders and requests (depth 1), each folder followed by its
-// own contents when the folder is expanded. Collections come favourites first, then by
-// `sortOrder`; inside a collection or folder the folders come first, then the requests, each by
-// `sortOrder` with the list order for equal numbers.
+// One row per visible collection, folder and request, depth-first, in display order
+// (buildSidebarRows).
 //
 // The tree is flattened here rather than handed to a tree view because the expansion of folders
 // is the sidebar's own state (every folder starts expanded and nothing is saved): the model keeps
@@ -47,7 +47,7 @@ class SidebarTreeModel : public QAbstractListModel {
     CollectionIdRole,
     ParentFolderIdRole,  // the folder a folder or request sits in; empty at a collection's top level
   };
-  enum class Kind : unsigned char { Collection, Folder, Request };
+  using Kind = SidebarRow::Kind;
 
   SidebarTreeModel(const app_state::WorkspaceData& data, TreeStore& tree, QObject* parent = nullptr);
 
@@ -67,6 +67,9 @@ class SidebarTreeModel : public QAbstractListModel {
 
   // Rebuilds the rows from the lists and reports the difference.
   void refresh();
+  // Rows built ahead from the lists about to be shown, taken by the next refresh instead of
+  // building when they were built for the expansion it finds (and no folder is collapsed).
+  void offerPrebuiltRows(PrebuiltSidebarRows prebuilt) { prebuilt_ = std::move(prebuilt); }
   // The request of the active tab, highlighted.
   void setActiveRequestId(const QString& requestId);
   void activeCollectionChanged(const QString& previous, const QString& current);
@@ -75,20 +78,9 @@ class SidebarTreeModel : public QAbstractListModel {
   void countChanged();
 
  private:
-  struct Row {
-    Kind kind;
-    bool expanded;
-    bool hasChildren;
-    bool favorite;
-    int depth;
-    QString id;
-    QString name;
-    QString method;
-    QString collectionId;
-    QString parentFolderId;
-    bool sameContent(const Row& other) const;
-  };
-  std::vector<Row> build() const;
+  using Row = SidebarRow;
+  // The next rows: the prebuilt ones when they fit, else built from the lists.
+  std::vector<Row> build();
   void emitRowChanged(Kind kind, const QString& id, int role);
 
   const app_state::WorkspaceData& data_;
@@ -96,6 +88,7 @@ class SidebarTreeModel : public QAbstractListModel {
   std::vector<Row> rows_;
   QSet<QString> collapsedFolders_;
   QString activeRequestId_;
+  std::optional<PrebuiltSidebarRows> prebuilt_;
 };
 
 }  // namespace vexlo::core::tree

@@ -14,6 +14,7 @@
 #include "core/records/ids.h"
 #include "core/records/request_factory.h"
 #include "core/tabs/tabs_store.h"
+#include "core/tree/sidebar_rows.h"
 #include "core/tree/tree_rules.h"
 
 namespace vexlo::core::tree {
@@ -135,14 +136,7 @@ void TreeStore::restoreView(const std::optional<std::string>& activeCollectionId
     else if (!collections.empty())
       active = collections.front().id;
   }
-  std::vector<std::string> expanded;
-  if (expandedCollectionIds) {
-    for (const std::string& id : *expandedCollectionIds)
-      if (containsId(collections, id) && std::find(expanded.begin(), expanded.end(), id) == expanded.end())
-        expanded.push_back(id);
-  } else {
-    for (const records::Collection& collection : collections) expanded.push_back(collection.id);
-  }
+  std::vector<std::string> expanded = restoredExpansion(collections, expandedCollectionIds);
   // No rows yet: the tree change that announces the loaded data comes next and builds them once
   // (for 10,000 expanded requests a build takes tens of milliseconds at start-up).
   restoringView_ = true;

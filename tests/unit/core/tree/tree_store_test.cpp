@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "core/records/ids.h"
+#include "core/tree/sidebar_tree_model.h"
 #include "core/tree/tree_rules.h"
 #include "core/tree/tree_store.h"
 #include "unit/core/tree/window_fixture.h"
@@ -42,6 +43,46 @@ TEST_F(TreeStoreTest, CreateCollectionSelectsExpandsAndRenamesOnlyIt) {
   EXPECT_EQ(tree().activeCollectionIdText(), id);
   EXPECT_EQ(tree().expandedCollectionIdsText(), QStringList{id});
   EXPECT_EQ(tree().renamingCollectionIdText(), id);
+}
+
+// A window's first rows are built on the loading thread from what it loaded; they must be the rows
+// the model builds itself from the lists the window shows, for the expansion it restored.
+TEST_F(TreeStoreTest, TheFirstRowsOfARestoredWindowAreTheOnesARebuildGives) {
+  ASSERT_TRUE(seed().upsertCollection(makeCollection("a")).ok());
+  ASSERT_TRUE(seed().upsertCollection(makeCollection("b", 1)).ok());
+  Collection cloud = makeCollection("cloud", -1);  // a workspace's: not shown without an account
+  cloud.workspaceId = "ws-1";
+  ASSERT_TRUE(seed().upsertCollection(cloud).ok());
+  ASSERT_TRUE(seed().upsertFolder(makeFolder("f", "a")).ok());
+  ASSERT_TRUE(seed().upsertRequest(makeRequest("r1", "a", "f", 1)).ok());
+  ASSERT_TRUE(seed().upsertRequest(makeRequest("r2", "a", "f", 0)).ok());
+  ASSERT_TRUE(seed().upsertRequest(makeRequest("r3", "b")).ok());
+  start();
+  tabs().openRequest("r3");
+  tree().toggleCollectionExpanded("b");  // stored with the session when the window closes
+  restart();
+
+  SidebarTreeModel& model = *tree().model();
+  auto shown = [&model] {
+    QStringList rows;
+    for (int i = 0; i < model.rowCount(); ++i) {
+      const QModelIndex at = model.index(i);
+      rows << QStringLiteral("%1 %2 %3%4")
+                  .arg(at.data(SidebarTreeModel::KindRole).toString(), at.data(SidebarTreeModel::IdRole).toString())
+                  .arg(at.data(SidebarTreeModel::DepthRole).toInt())
+                  .arg(at.data(SidebarTreeModel::ExpandedRole).toBool() ? QStringLiteral(" open") : QString());
+    }
+    return rows;
+  };
+  const QStringList expected{"collection a 0 open", "folder f 1 open", "request r2 2", "request r1 2",
+                             "collection b 0"};
+  EXPECT_EQ(shown(), expected);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  Q_EMIT data().treeChanged();  // the model builds the rows itself now
+  EXPECT_EQ(inserted.count() + removed.count() + changed.count(), 0);
+  EXPECT_EQ(shown(), expected);
 }
 
 TEST_F(TreeStoreTest, FoldersNestToDepthFiveAndNoFurther) {
