@@ -72,9 +72,12 @@ struct MappedRow {
   operator T() const { return map(row); }  // NOLINT(google-explicit-constructor): the point of the type
 };
 
+// `expected` sizes the list first when the caller knows about how many rows come (a limit).
 template <class T, class F>
-Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::vector<SqlValue>& values, F map) {
+Result<std::vector<T>> selectAll(Database& db, std::string_view sql, const std::vector<SqlValue>& values, F map,
+                                 std::size_t expected = 0) {
   std::vector<T> out;
+  out.reserve(expected);
   VEXLO_TRY(db.forEachRow(sql, values, [&](const Row& row) { out.emplace_back(MappedRow<T, F>{row, map}); }));
   return out;
 }
@@ -157,7 +160,7 @@ Result<std::vector<records::HistoryEntry>> Repository::loadHistory(int limit) {
       "SELECT id, method, url, created_at, CASE WHEN json_valid(response_json) "
       "THEN json_remove(response_json, '$.headers', '$.body') END AS response_json "
       "FROM history ORDER BY created_at DESC, rowid DESC LIMIT ?",
-      {std::int64_t{limit}}, historyFromRow);
+      {std::int64_t{limit}}, historyFromRow, static_cast<std::size_t>(std::max(limit, 0)));
 }
 
 Result<std::optional<records::HistoryEntry>> Repository::getHistoryById(const std::string& id) {
