@@ -14,22 +14,27 @@ void Theme::setName(const QString& name) {
   Q_EMIT paletteChanged();
 }
 
-QColor Theme::token(const QString& name) const {
-  const QString value = themeTokenValue(name, dark());
+namespace {
+
+QColor tokenIn(const QString& name, bool dark) {
+  const QString value = themeTokenValue(name, dark);
   return value.isEmpty() ? QColor(Qt::transparent) : QColor(value);
 }
 
-QColor Theme::methodColor(const QString& method) const {
-  const QString key = QStringLiteral("method-") + method.toLower();
-  const QString value = themeTokenValue(key, dark());
-  return value.isEmpty() ? textMuted() : QColor(value);
+}  // namespace
+
+QColor Theme::token(const QString& name) const { return tokenIn(name, dark()); }
+
+QColor Theme::methodColor(const QString& method, bool dark) const {
+  const QString value = themeTokenValue(QStringLiteral("method-") + method.toLower(), dark);
+  return value.isEmpty() ? tokenIn(QStringLiteral("text-muted"), dark) : QColor(value);
 }
 
-QColor Theme::statusColor(const QString& statusClass) const {
-  if (statusClass == QLatin1String("2xx")) return success();
-  if (statusClass == QLatin1String("4xx")) return warning();
-  if (statusClass == QLatin1String("5xx")) return danger();
-  return info();
+QColor Theme::statusColor(const QString& statusClass, bool dark) const {
+  if (statusClass == QLatin1String("2xx")) return tokenIn(QStringLiteral("success"), dark);
+  if (statusClass == QLatin1String("4xx")) return tokenIn(QStringLiteral("warning"), dark);
+  if (statusClass == QLatin1String("5xx")) return tokenIn(QStringLiteral("danger"), dark);
+  return tokenIn(QStringLiteral("info"), dark);
 }
 
 int Theme::fontSize(int step) const {

@@ -81,10 +81,12 @@ class Theme : public QObject {
 
   // A token by its stylesheet name ("bg-elevated"); transparent when unknown.
   Q_INVOKABLE QColor token(const QString& name) const;
-  // The colour of an HTTP method (unknown methods use the muted text colour).
-  Q_INVOKABLE QColor methodColor(const QString& method) const;
-  // The colour of a status class ("2xx", "4xx", "5xx"; anything else is drawn as 3xx).
-  Q_INVOKABLE QColor statusColor(const QString& statusClass) const;
+  // The colour of an HTTP method in the dark or the light palette (unknown methods use the muted
+  // text colour). The palette is an argument, not this object's state, so that a binding calling
+  // it reads `Theme.dark` and follows a theme change; a binding only follows the properties it reads.
+  Q_INVOKABLE QColor methodColor(const QString& method, bool dark) const;
+  // The colour of a status class ("2xx", "4xx", "5xx"; anything else is drawn as 3xx), likewise.
+  Q_INVOKABLE QColor statusColor(const QString& statusClass, bool dark) const;
   // Font sizes of the scale: 9, 11, 12, 13 (base), 14, 16, 18, 20, 22, 28.
   Q_INVOKABLE int fontSize(int step) const;
 

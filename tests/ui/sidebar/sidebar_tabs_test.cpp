@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 #include "ui/shell/window_context.h"
 #include "ui/shell/window_manager.h"
+#include "ui/theme/theme.h"
 
 namespace vexlo::ui {
 namespace {
@@ -179,6 +180,37 @@ TEST_F(SidebarTabsTest, ClicksToggleCollectionsAndFoldersAndOpenRequests) {
   click(row("collection", "First"));
   EXPECT_FALSE(tree()->expandedCollectionIdsText().contains(first));
   EXPECT_TRUE(rowGone("folder", "Admin"));
+}
+
+// Method labels made before a theme change take the other palette's colour too: the sidebar's
+// row and the open tab, which stay, not only labels made afterwards.
+TEST_F(SidebarTabsTest, MethodColoursFollowAThemeChange) {
+  const QString collection = tree()->createCollection();
+  tree()->setRenamingCollectionId("");
+  const QString request = tree()->createRequest(collection, "");
+  tree()->renameRequest(request, "Login");
+  settle();
+  QQuickItem* login = row("request", "Login");
+  ASSERT_NE(login, nullptr);
+  click(login);
+  ASSERT_EQ(tabs()->activeRequestId(), request);
+  settle();
+  QQuickItem* badge = childOf(login, "methodBadge");
+  QQuickItem* tabMethod = item("tabMethod");
+  ASSERT_NE(badge, nullptr);
+  ASSERT_NE(tabMethod, nullptr);
+  const QString method = tabMethod->property("text").toString();
+  const Theme palette;
+  const bool startedDark = app()->frame()->theme() != "light";
+  EXPECT_EQ(badge->property("color").value<QColor>(), palette.methodColor(method, startedDark));
+  EXPECT_EQ(tabMethod->property("color").value<QColor>(), palette.methodColor(method, startedDark));
+  ASSERT_NE(palette.methodColor(method, true), palette.methodColor(method, false));
+
+  click("themeToggle");
+  settle();
+  ASSERT_EQ(app()->frame()->theme() != "light", !startedDark);
+  EXPECT_EQ(badge->property("color").value<QColor>(), palette.methodColor(method, !startedDark));
+  EXPECT_EQ(tabMethod->property("color").value<QColor>(), palette.methodColor(method, !startedDark));
 }
 
 TEST_F(SidebarTabsTest, RightClickOnARequestOpensItInATabEvenWhenTheMenuIsDismissed) {

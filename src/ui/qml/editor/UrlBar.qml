@@ -38,7 +38,7 @@ RowLayout {
             Text {
                 Layout.fillWidth: true
                 text: bar.editor.method
-                color: Theme.methodColor(bar.editor.method)
+                color: Theme.methodColor(bar.editor.method, Theme.dark)
                 font.family: Theme.monoFamily
                 font.pixelSize: Theme.fontSizeBody
                 font.weight: Font.Bold

@@ -48,7 +48,7 @@ Rectangle {
         Text {
             Layout.preferredWidth: 44
             text: row.method
-            color: Theme.methodColor(row.method)
+            color: Theme.methodColor(row.method, Theme.dark)
             font.family: Theme.monoFamily
             font.pixelSize: Theme.fontSize(0) + 1
             font.weight: Font.Bold
@@ -72,7 +72,7 @@ Rectangle {
         Text {
             objectName: "historyStatus"
             text: row.status
-            color: Theme.statusColor(row.statusClass)
+            color: Theme.statusColor(row.statusClass, Theme.dark)
             font.family: Theme.monoFamily
             font.pixelSize: Theme.fontSizeSmall
             font.weight: Font.DemiBold

@@ -218,7 +218,7 @@ Item {
                             Text {
                                 Layout.preferredWidth: 36
                                 text: result.badge
-                                color: Theme.methodColor(result.method)
+                                color: Theme.methodColor(result.method, Theme.dark)
                                 font.family: Theme.monoFamily
                                 font.pixelSize: Theme.fontSizeCaption
                                 font.weight: Font.Bold

@@ -160,7 +160,7 @@ Rectangle {
             visible: row.isRequest
             Layout.preferredWidth: 30
             text: SidebarTexts.methodBadge(row.method)
-            color: Theme.methodColor(row.method)
+            color: Theme.methodColor(row.method, Theme.dark)
             font.family: Theme.monoFamily
             font.pixelSize: Theme.fontSize(0) + 1
             font.weight: Font.Bold

@@ -59,7 +59,7 @@ Rectangle {
         Text {
             objectName: "tabMethod"
             text: tab.method
-            color: Theme.methodColor(tab.method)
+            color: Theme.methodColor(tab.method, Theme.dark)
             font.pixelSize: Theme.fontSizeCaption
             font.weight: Font.Bold
             font.family: Theme.monoFamily

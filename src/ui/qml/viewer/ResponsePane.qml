@@ -169,8 +169,7 @@ Rectangle {
                     Text {
                         objectName: "responseStatus"
                         text: pane.viewer.statusText
-                        // (Read the palette's name so the colour follows a theme change.)
-                        color: Theme.name, Theme.statusColor(pane.viewer.statusClass)
+                        color: Theme.statusColor(pane.viewer.statusClass, Theme.dark)
                         font.pixelSize: Theme.fontSizeSmall
                         font.weight: Font.DemiBold
                     }
