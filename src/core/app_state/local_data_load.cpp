@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "core/app_paths.h"
 #include "core/db/repository.h"
 #include "core/local_storage.h"
-#include "core/app_paths.h"
 #include "core/startup_trace.h"
 
 namespace vexlo::core::app_state {

@@ -33,8 +33,9 @@ struct LoadedData {
 using LoadedDataFuture = QFuture<std::shared_ptr<LoadedData>>;
 
 // Opens, loads and purges on the global thread pool; checks the stored tab session against the
-// requests and keeps at most one environment active. The tab session is read now, on the caller's
-// thread. The future always receives one result (with `error` set when the load failed).
+// requests, keeps at most one environment active and builds the sidebar's first rows. The tab
+// session is read now, on the caller's thread. The future always receives one result (with
+// `error` set when the load failed).
 LoadedDataFuture startLocalDataLoad(std::shared_ptr<db::Repository> repository, LocalStorage& storage);
 
 // The main window's load, begun by main() before the GUI application object exists: making that
