@@ -107,7 +107,7 @@ EarlySlot& earlySlot() {
 LoadedDataFuture startLocalDataLoad(std::shared_ptr<db::Repository> repository, LocalStorage& storage) {
   LoadJob job = makeJob(std::move(repository), storage);
   LoadedDataFuture future = job.promise->future();
-  QThreadPool::globalInstance()->start(std::move(job));
+  QThreadPool::globalInstance()->start([job = std::move(job)] { job(); });
   return future;
 }
 
