@@ -107,7 +107,11 @@ EarlySlot& earlySlot() {
 LoadedDataFuture startLocalDataLoad(std::shared_ptr<db::Repository> repository, LocalStorage& storage) {
   LoadJob job = makeJob(std::move(repository), storage);
   LoadedDataFuture future = job.promise->future();
-  QThreadPool::globalInstance()->start([job = std::move(job)] { job(); });
+  QThreadPool::globalInstance()->start([job = std::move(job)]() mutable {
+    // Released here rather than with the task, which Qt's pool deletes in its own code.
+    const LoadJob run = std::move(job);
+    run();
+  });
   return future;
 }
 

@@ -28,8 +28,11 @@ QFuture<T> onWorker(F work) {
   QFuture<T> future = promise->future();
   promise->start();
   QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-    promise->addResult(work());
-    promise->finish();
+    // Released here rather than with the task, which Qt's pool deletes in its own code.
+    const std::shared_ptr<QPromise<T>> done = std::move(promise);
+    F run = std::move(work);
+    done->addResult(run());
+    done->finish();
   });
   return future;
 }
