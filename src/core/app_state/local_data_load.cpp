@@ -11,6 +11,7 @@
 #include "core/db/repository.h"
 #include "core/local_storage.h"
 #include "core/startup_trace.h"
+#include "core/tree/tree_rules.h"
 
 namespace vexlo::core::app_state {
 namespace {

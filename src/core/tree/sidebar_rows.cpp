@@ -1,7 +1,6 @@
 // The sidebar's visible rows, built from the lists and the expansion (on any thread).
 #include "core/tree/sidebar_rows.h"
 
-#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -93,9 +92,8 @@ std::vector<SidebarRow> buildSidebarRows(const std::vector<records::Collection>&
           if (!visited.insert(folder.id).second) continue;
           const QString id = text(folder.id);
           const bool open = !collapsedFolders.contains(id);
-          rows.push_back(SidebarRow{Kind::Folder, open,
-                                    has(childFolders, folder.id) || has(folderRequests, folder.id), false, depth, id,
-                                    text(folder.name), QString(), collectionId, parentId});
+          rows.push_back(SidebarRow{Kind::Folder, open, has(childFolders, folder.id) || has(folderRequests, folder.id),
+                                    false, depth, id, text(folder.name), QString(), collectionId, parentId});
           if (!open) continue;
           addFolders(childFolders, folder.id, depth + 1, collectionId, id);
           addRequests(folderRequests, folder.id, depth + 1, collectionId, id);
@@ -106,28 +104,13 @@ std::vector<SidebarRow> buildSidebarRows(const std::vector<records::Collection>&
     const records::Collection& collection = collections[i];
     const bool open = expanded.contains(collection.id);
     const QString id = text(collection.id);
-    rows.push_back(SidebarRow{Kind::Collection, open,
-                              has(topFolders, collection.id) || has(topRequests, collection.id), collection.favorite,
-                              0, id, text(collection.name), QString(), id, QString()});
+    rows.push_back(SidebarRow{Kind::Collection, open, has(topFolders, collection.id) || has(topRequests, collection.id),
+                              collection.favorite, 0, id, text(collection.name), QString(), id, QString()});
     if (!open) continue;
     addFolders(topFolders, collection.id, 1, id, QString());
     addRequests(topRequests, collection.id, 1, id, QString());
   }
   return rows;
-}
-
-std::vector<std::string> restoredExpansion(const std::vector<records::Collection>& collections,
-                                           const std::optional<std::vector<std::string>>& storedIds) {
-  std::vector<std::string> expanded;
-  if (storedIds) {
-    for (const std::string& id : *storedIds)
-      if (std::any_of(collections.begin(), collections.end(), [&id](const records::Collection& c) { return c.id == id; }) &&
-          std::find(expanded.begin(), expanded.end(), id) == expanded.end())
-        expanded.push_back(id);
-  } else {
-    for (const records::Collection& collection : collections) expanded.push_back(collection.id);
-  }
-  return expanded;
 }
 
 }  // namespace vexlo::core::tree

@@ -4,7 +4,6 @@
 #include <QSet>
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,8 @@ std::vector<SidebarRow> buildSidebarRows(const std::vector<records::Collection>&
                                          const std::vector<std::string>& expandedCollectionIds,
                                          const QSet<QString>& collapsedFolders);
 
-// The collections a restored view shows expanded: the stored ids that still exist, once each,
-// or every collection when nothing was stored.
-std::vector<std::string> restoredExpansion(const std::vector<records::Collection>& collections,
-                                           const std::optional<std::vector<std::string>>& storedIds);
-
 // Rows built ahead, off the UI thread, from the lists a window is about to show and the
-// expansion it will restore; the model takes them instead of building its first rows.
+// expansion it will restore (restoredExpansion); the model takes them instead of building its first rows.
 struct PrebuiltSidebarRows {
   std::vector<std::string> expandedCollectionIds;
   std::vector<SidebarRow> rows;

@@ -1,6 +1,7 @@
 // The collection tree's pure rules.
 #include "core/tree/tree_rules.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace vexlo::core::tree {
@@ -127,6 +128,21 @@ std::vector<std::size_t> collectionDisplayOrder(const std::vector<records::Colle
     return x.sortOrder < y.sortOrder;
   });
   return order;
+}
+
+std::vector<std::string> restoredExpansion(const std::vector<records::Collection>& collections,
+                                           const std::optional<std::vector<std::string>>& storedIds) {
+  std::vector<std::string> expanded;
+  if (!storedIds) {
+    for (const records::Collection& collection : collections) expanded.push_back(collection.id);
+    return expanded;
+  }
+  for (const std::string& id : *storedIds) {
+    const bool exists = std::any_of(collections.begin(), collections.end(),
+                                    [&id](const records::Collection& collection) { return collection.id == id; });
+    if (exists && std::find(expanded.begin(), expanded.end(), id) == expanded.end()) expanded.push_back(id);
+  }
+  return expanded;
 }
 
 }  // namespace vexlo::core::tree

@@ -43,6 +43,10 @@ std::int64_t favoriteSortOrder(const std::vector<records::Collection>& collectio
 // Positions into `collections` in display order: favourites first, then by `sortOrder`; equal
 // ones keep the list order.
 std::vector<std::size_t> collectionDisplayOrder(const std::vector<records::Collection>& collections);
+// The collections a restored view shows expanded: the stored ids that still exist, once each,
+// or every collection when nothing was stored.
+std::vector<std::string> restoredExpansion(const std::vector<records::Collection>& collections,
+                                           const std::optional<std::vector<std::string>>& storedIds);
 // Sorts sibling positions by the records' `sortOrder`, keeping the list order for equal numbers.
 template <typename Record>
 void sortSiblings(std::vector<std::size_t>& positions, const std::vector<Record>& records);
